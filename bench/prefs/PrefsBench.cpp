@@ -1,4 +1,5 @@
-// Cost of one preference write (committed and synced) and one read, as the game's stock updates do them.
+// Cost of one committed preference write and of one read, as the game's stock updates do them, for both
+// stores and both durabilities (sync_each_write=1 is PrefsDurability::PowerLoss).
 // Each write is timed on its own so the median and the 99th percentile can be reported.
 //   bench_prefs --benchmark_counters_tabular=true   [TL_BENCH_DIR=<folder on the disk to measure>]
 
@@ -30,9 +31,10 @@ fs::path BenchDir() {
 struct OnDisk {
     fs::path dir = BenchDir();
     std::unique_ptr<Preferences> prefs;
-    OnDisk() {
+    explicit OnDisk(int64_t syncEachWrite) {
         std::string error;
-        prefs = Preferences::Open(dir, error);
+        prefs = Preferences::Open(dir, error,
+                                  syncEachWrite ? tl::PrefsDurability::PowerLoss : tl::PrefsDurability::ProcessCrash);
     }
     ~OnDisk() {
         prefs.reset();
@@ -54,7 +56,7 @@ void ReportPercentiles(benchmark::State& state, std::vector<double>& micros) {
 
 // A stock text like "RODS" after a few purchases; the count changes each write as AddSubItem does.
 void BM_SetString(benchmark::State& state) {
-    OnDisk disk;
+    OnDisk disk(state.range(1));
     if (!disk.prefs) {
         state.SkipWithError("cannot open the stores");
         return;
@@ -72,10 +74,14 @@ void BM_SetString(benchmark::State& state) {
     }
     ReportPercentiles(state, micros);
 }
-BENCHMARK(BM_SetString)->ArgName("secure")->Arg(0)->Arg(1)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SetString)
+    ->ArgNames({"secure", "sync_each_write"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Iterations(3000)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_GetString(benchmark::State& state) {
-    OnDisk disk;
+    OnDisk disk(0);
     if (!disk.prefs) {
         state.SkipWithError("cannot open the stores");
         return;

@@ -16,7 +16,7 @@ struct PlayerPrefs {
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
-    static void Save();  // explicit flush; every write is already on disk when it returns
+    static void Save();  // syncs every write so far to the device; each one was committed when it returned
 };
 
 }  // namespace tl

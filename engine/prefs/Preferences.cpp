@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cassert>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -379,7 +378,7 @@ Preferences::~Preferences() = default;
 PrefsStore& Preferences::Plain() { return *plain_; }
 PrefsStore& Preferences::Secure() { return *secure_; }
 
-std::unique_ptr<Preferences> Preferences::Open(const fs::path& dataDir, std::string& error) {
+std::unique_ptr<Preferences> Preferences::Open(const fs::path& dataDir, std::string& error, PrefsDurability durability) {
     error.clear();
     auto fail = [&]() -> std::unique_ptr<Preferences> {
         Debug::LogError(error);
@@ -404,8 +403,12 @@ std::unique_ptr<Preferences> Preferences::Open(const fs::path& dataDir, std::str
     p->db_ = std::make_unique<Database>();
     Database& db = *p->db_;
     if (!OpenDatabaseFile(db, dataDir / kDatabaseFile, error)) return fail();
-    // WAL with FULL sync: a write that returned is on disk, even after a power cut.
-    if (!PragmaIs(db, "PRAGMA journal_mode = WAL", "wal") || db.Exec("PRAGMA synchronous = FULL") != SQLITE_OK) {
+    // In WAL mode a commit has written its log frames before it returns, so a killed process loses nothing
+    // with either setting; FULL adds an fsync per commit so that a power cut does not either.
+    bool syncEachWrite = durability == PrefsDurability::PowerLoss;
+    db.SetFlushNeeded(!syncEachWrite);
+    if (!PragmaIs(db, "PRAGMA journal_mode = WAL", "wal") ||
+        db.Exec(syncEachWrite ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL") != SQLITE_OK) {
         error = "prefs: cannot switch " + (dataDir / kDatabaseFile).string() + " to write-ahead logging: " + db.Error();
         return fail();
     }
@@ -418,16 +421,16 @@ std::unique_ptr<Preferences> Preferences::Open(const fs::path& dataDir, std::str
 }
 
 std::unique_ptr<Preferences> Preferences::OpenInMemory() {
-    [[maybe_unused]] int sodium = sodium_init();
-    assert(sodium >= 0);
     auto p = std::make_unique<Preferences>(Private{});
     p->db_ = std::make_unique<Database>();
     std::string error;
-    bool ok = p->db_->Open(":memory:") == SQLITE_OK && CreateSchema(*p->db_, error);
     p->key_ = std::make_unique<SecretKey>();
-    p->key_->Generate();
-    ok = ok && p->Start(error);
-    assert(ok && "an in-memory database always opens");
+    bool ok = sodium_init() >= 0 && p->db_->Open(":memory:") == SQLITE_OK && CreateSchema(*p->db_, error);
+    if (ok) p->key_->Generate();
+    if (!ok || !p->Start(error)) {
+        Debug::LogError("prefs: cannot make in-memory stores: " + error);  // out of memory; nothing to fall back to
+        std::abort();
+    }
     return p;
 }
 

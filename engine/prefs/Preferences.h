@@ -1,6 +1,6 @@
 #pragma once
 // The game's two preference stores in one SQLite database in the data folder:
-//   prefs.sqlite3  the database (write-ahead log, every write committed and synced before it returns)
+//   prefs.sqlite3  the database (write-ahead log, every write committed before it returns)
 //   prefs.key      the install's 32-byte key for the tamper-resistant store (mode 0600, never logged)
 //   prefs.lock     held with an exclusive lock while open, so only one running game uses the folder
 // Not thread-safe: used from the main thread.
@@ -23,6 +23,12 @@ struct SecretKey;
 class FolderLock;
 }  // namespace prefs
 
+// What a write that has returned survives.
+enum class PrefsDurability {
+    ProcessCrash,  // the game being killed; a power cut may lose the last writes (never the database) unless flushed
+    PowerLoss,     // also a power cut: each write is synced to the device before it returns (one fsync a write)
+};
+
 class Preferences {
     struct Private {
         explicit Private() = default;
@@ -34,7 +40,9 @@ public:
     static constexpr const char* kLockFile = "prefs.lock";
 
     // Opens the stores in `dataDir` (created if missing). On failure returns null, with `error` set and logged.
-    static std::unique_ptr<Preferences> Open(const std::filesystem::path& dataDir, std::string& error);
+    // With ProcessCrash, Flush() (PlayerPrefs::Save) syncs everything written so far to the device.
+    static std::unique_ptr<Preferences> Open(const std::filesystem::path& dataDir, std::string& error,
+                                             PrefsDurability durability = PrefsDurability::ProcessCrash);
     // Fresh stores with a random key and nothing on disk (tests, or a run without a data folder).
     static std::unique_ptr<Preferences> OpenInMemory();
 

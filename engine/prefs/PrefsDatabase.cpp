@@ -52,6 +52,15 @@ void Database::Close() {
     db_ = nullptr;
 }
 
+bool Database::Flush() {
+    if (!flushNeeded_ || !db_) return true;
+    // A checkpoint syncs the log, copies it into the database file and syncs that too.
+    int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    Debug::LogError("prefs: cannot flush the stores to disk: " + Error());
+    return false;
+}
+
 Statement Database::Prepare(std::string_view sql) {
     sqlite3_stmt* s = nullptr;
     int rc = sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr);

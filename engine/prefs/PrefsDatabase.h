@@ -49,6 +49,10 @@ public:
     void Close();
     bool IsOpen() const { return db_ != nullptr; }
 
+    // Makes every committed write durable on the device (when commits are not synced one by one).
+    bool Flush();
+    void SetFlushNeeded(bool needed) { flushNeeded_ = needed; }
+
     Statement Prepare(std::string_view sql);  // empty on failure (logged)
     int Exec(const char* sql);                // SQLite result code; no rows expected
     std::string Error() const;                // message of the last failure
@@ -58,6 +62,7 @@ private:
     friend class Transaction;
     Statement begin_, commit_, rollback_;  // prepared once: each write runs them
     sqlite3* db_ = nullptr;
+    bool flushNeeded_ = false;
 };
 
 // BEGIN IMMEDIATE .. COMMIT, rolled back unless Commit() succeeded.

@@ -1,5 +1,7 @@
 // Routes PlayerPrefs and SecurePrefs to the stores of the current engine.
 
+#include <cassert>
+
 #include "engine/core/Engine.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/Preferences.h"

@@ -1,6 +1,7 @@
 #pragma once
 // A key/value preferences store: integer, float and string values under case-sensitive keys.
-// Every Set/Delete is committed to disk before it returns; reads come from memory.
+// Every Set/Delete is committed to the database file before it returns (there is no batching); reads come
+// from memory.
 
 #include <functional>
 #include <map>
@@ -43,7 +44,7 @@ public:
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
-    void Flush();                    // writes are already durable when they return; kept for callers that ask
+    void Flush();                    // syncs every write so far to the device (they are committed already)
     std::vector<Entry> All() const;  // sorted by key
 
     std::string_view Name() const { return name_; }  // "plain" or "secure", for log lines

@@ -41,6 +41,7 @@ protected:
     bool Persist(std::string_view key, const PrefValue& value) override;
     bool Erase(std::string_view key) override;
     bool EraseAll() override;
+    void DoFlush() override { db_.Flush(); }
 
 private:
     struct OnDisk {

@@ -153,7 +153,9 @@ TEST(PreferencesDump, EmptyStoresAreEmptyObjects) {
 
 // The child writes as fast as it can and reports each returned write through a pipe; it is killed
 // mid-stream. Every reported write must be there afterwards, in a database that opens cleanly.
-TEST(PreferencesCrash, AcknowledgedWritesSurviveSigkill) {
+class PreferencesCrash : public ::testing::TestWithParam<PrefsDurability> {};
+
+TEST_P(PreferencesCrash, AcknowledgedWritesSurviveSigkill) {
     ScratchDir dir;
     int pipeFds[2];
     ASSERT_EQ(pipe(pipeFds), 0);
@@ -162,7 +164,7 @@ TEST(PreferencesCrash, AcknowledgedWritesSurviveSigkill) {
     if (child == 0) {
         close(pipeFds[0]);
         std::string error;
-        auto prefs = Preferences::Open(dir.path(), error);
+        auto prefs = Preferences::Open(dir.path(), error, GetParam());
         if (!prefs) _exit(2);
         for (int32_t i = 0;; ++i) {
             prefs->Plain().SetString("P" + std::to_string(i), "value " + std::to_string(i));
@@ -198,6 +200,10 @@ TEST(PreferencesCrash, AcknowledgedWritesSurviveSigkill) {
     int coins = prefs->Secure().GetInt("COINS", -1);
     EXPECT_TRUE(coins == acknowledged - 1 || coins == acknowledged) << coins;
 }
+
+INSTANTIATE_TEST_SUITE_P(Durability, PreferencesCrash,
+                         ::testing::Values(PrefsDurability::ProcessCrash, PrefsDurability::PowerLoss),
+                         [](const auto& p) { return p.param == PrefsDurability::PowerLoss ? "PowerLoss" : "ProcessCrash"; });
 
 }  // namespace
 }  // namespace tl
