@@ -19,6 +19,7 @@ struct SettingsState {
     std::string assetsPath;    // shipped assets (sounds, pictures)
     std::string dataFilesPath; // shipped data files (catalogue, languages, locations)
     std::string systemLanguage = "English";
+    char decimalSeparator = '.';  // of the player's number format
     // Quality
     int qualityLevel = 2;
     int vSyncCount = 1;

@@ -1,0 +1,5 @@
+#include "core/GameManager.h"
+
+void ApplyTerrainQuality(int level) {
+    (void)level;  // filled in once terrains exist
+}
