@@ -15,6 +15,7 @@
 namespace tl {
 namespace {
 
+namespace fs = std::filesystem;
 using testing::OpenOrFail;
 using testing::ScratchDir;
 
@@ -149,6 +150,24 @@ TEST(PreferencesDump, ListsBothStoresWithDecryptedValues) {
 
 TEST(PreferencesDump, EmptyStoresAreEmptyObjects) {
     EXPECT_EQ(Preferences::OpenInMemory()->DumpJson(), R"({"plain":{},"secure":{}})");
+}
+
+// Writes go to the log file first; Flush carries them into the database file itself.
+TEST(PreferencesFlush, CarriesCommittedWritesIntoTheDatabaseFile) {
+    ScratchDir dir, copies;
+    OpenOrFail(dir.path());
+    auto prefs = OpenOrFail(dir.path());
+    ASSERT_TRUE(prefs);
+    int copy = 0;
+    auto inDatabaseFile = [&](const char* key) {
+        fs::path alone = copies.path() / ("copy" + std::to_string(++copy) + ".sqlite3");
+        fs::copy_file(dir / Preferences::kDatabaseFile, alone);
+        return testing::QueryInt(alone, std::string("SELECT count(*) FROM plain WHERE key = '") + key + "'");
+    };
+    prefs->Plain().SetInt("GRAPHICS", 3);
+    EXPECT_EQ(inDatabaseFile("GRAPHICS"), 0);
+    prefs->Plain().Flush();
+    EXPECT_EQ(inDatabaseFile("GRAPHICS"), 1);
 }
 
 // The child writes as fast as it can and reports each returned write through a pipe; it is killed
