@@ -1,6 +1,9 @@
 # Shared helpers for every target of the game.
 
 set(TL_WARNINGS -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wpedantic -Wno-missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND TL_WARNINGS -Wno-restrict)  # false positives of GCC 12 on std::string in optimised builds
+endif()
 
 # Adds each listed sub-folder that has a CMakeLists.txt (TL_SKIP_DIRS: relative paths to leave out while
 # working on one part of the tree).
