@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0 libegl1 xvfb xauth
   libbullet-dev libopenal-dev libfreetype-dev fonts-dejavu-core fonts-wqy-microhei
   libpugixml-dev nlohmann-json3-dev libtweeny-dev libsqlite3-dev libsodium-dev
-  libcurl4-openssl-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libcurl4-openssl-dev libstb-dev libvorbis-dev libgtest-dev libgmock-dev libbenchmark-dev
 )
 
 missing=()
