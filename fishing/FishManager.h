@@ -10,9 +10,9 @@
 
 namespace tl {
 class GameObject;
-class Animator;
-}  // namespace tl
+}
 
+class AnimationParameters;
 class FishingScript;
 class ActiveEqupment;
 class LevelManager;
@@ -35,7 +35,7 @@ public:
     float fish_weight = 0.0f;                    // kg, two decimals
     float fish_stenght = 0.0f;                   // current pull, 1 to 100
     float max_fish_stenght = 1.0f;               // stamina; peak of the pull oscillation
-    tl::Ref<tl::Animator> fishContainerAnimator;
+    tl::Ref<AnimationParameters> fishContainerAnimator;
     tl::Ref<tl::GameObject> water;               // the object tagged "Water"
     tl::Vec3 DstFishFloatPoint{};                // destination of the current run
     bool isFishForce = false;                    // the fish is making a run
@@ -90,5 +90,4 @@ private:
     float JoystickY() const;
     bool NetShown() const;
     tl::Vec3 NetFishPoint() const;
-    bool realBiteVibrated_ = false;  // this bite window has vibrated already
 };
