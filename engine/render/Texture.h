@@ -22,7 +22,19 @@ struct Texture {
     bool repeat = false;
     uint32_t gpuHandle = 0;       // owned by the renderer
     uint64_t gpuVersion = 0;      // version last uploaded
+    uint64_t gpuContext = 0;      // GL context the handle belongs to (a handle from an older one is remade)
     bool renderTarget = false;    // drawn into by a camera; pixels may be empty
+
+    Texture() = default;
+    ~Texture();                           // hands the GPU handle back to the renderer
+    Texture(const Texture& other);        // copies the pixels, never the GPU handle
+    Texture& operator=(const Texture& other);
+
+    Color GetPixel(int x, int y) const;   // clamped to the edges; (0, 0) is the bottom-left texel
+    void SetPixel(int x, int y, Color c); // ignored outside; call MarkChanged() when done
+    void MarkChanged() { ++version; }
+    // A texture a camera draws into (see Camera::targetTexture); its pixels stay empty.
+    static std::shared_ptr<Texture> MakeRenderTarget(int w, int h, std::string name = {});
 
     static std::shared_ptr<Texture> Make(int w, int h, Color fill = Color::white());
     static std::shared_ptr<Texture> FromFile(const std::string& path);  // PNG/JPEG via stb; null + logged error

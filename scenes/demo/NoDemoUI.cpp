@@ -1,0 +1,3 @@
+#include "scenes/demo/DemoUI.h"
+
+void BuildRenderDemoUI(tl::GameObject& /*sceneRoot*/) {}
