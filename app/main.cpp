@@ -9,8 +9,12 @@
 #include "app/Options.h"
 #include "core/GameManager.h"
 #include "engine/core/Engine.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/render/Renderer.h"
+#include "scenes/demo/RenderDemo.h"
 #include "scenes/game/GameScenes.h"
 
 namespace {
@@ -61,6 +65,23 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // The platform outlives the engine: GPU resources go before the context does.
+    tl::Platform platform;
+    tl::PlatformOptions platformOptions;
+    platformOptions.mode = opts.headless ? tl::PlatformMode::Headless
+                           : !opts.screenshot.empty() ? tl::PlatformMode::Offscreen
+                                                      : tl::PlatformMode::Window;
+    if (!platform.Init(platformOptions)) {
+        if (platformOptions.mode == tl::PlatformMode::Headless) return 1;
+        if (!opts.screenshot.empty()) {
+            std::fprintf(stderr, "tightlines: offscreen rendering is not available here\n");
+            return 1;
+        }
+        std::fprintf(stderr, "tightlines: no window could be opened (no display?); running headless\n");
+        platformOptions.mode = tl::PlatformMode::Headless;
+        if (!platform.Init(platformOptions)) return 1;
+    }
+
     tl::Engine engine(opts.seedGiven ? opts.seed : std::random_device{}());
     engine.settings.dataFilesPath = TL_SOURCE_DIR "/data";
     engine.settings.assetsPath = TL_SOURCE_DIR "/assets";
@@ -84,7 +105,12 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    platform.Attach(engine);
+    tl::Renderer::Install(engine);
+    tl::Audio::Install(engine);
+
     RegisterGameScenes();
+    RegisterRenderDemoScene();
     std::string first = opts.scene;
     if (first.empty())
         for (const auto& def : tl::SceneManager::RegisteredScenes())
@@ -96,8 +122,19 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    tl::Debug::Log("tightlines: no window yet, running headless (scene " + first + ")");
     engine.LoadSceneNow(first, -1);
-    RunHeadless(engine, opts.frames);
+    if (!platform.hasGL()) {
+        tl::Debug::Log("tightlines: running headless (scene " + first + ")");
+        RunHeadless(engine, opts.frames);
+        return 0;
+    }
+    tl::RunLoopOptions loop;
+    loop.maxFrames = opts.frames;
+    if (!opts.screenshot.empty()) {
+        loop.fixedDeltaTime = 1.0f / 30.0f;
+        if (loop.maxFrames < 0) loop.maxFrames = 30;
+        loop.screenshotPath = opts.screenshot;
+    }
+    platform.RunLoop(engine, loop);
     return 0;
 }
