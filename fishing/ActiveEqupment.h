@@ -130,4 +130,6 @@ private:
     void RefreshButtons(std::string_view itemType, bool refreshInteractable, const std::string& icon);
     void SetRing(std::string_view itemType, int itemId);
     void ShowPendingBadges();
+    tl::Vec3 templatePosition_{};  // the local pose the last built template came with
+    tl::Quat templateRotation_{};
 };

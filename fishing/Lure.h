@@ -8,8 +8,7 @@
 
 namespace tl {
 class GameObject;
-class Animator;
-}  // namespace tl
+}
 
 class FishingScript;
 class LureCamera;
@@ -17,7 +16,7 @@ class LureCamera;
 class Lure : public tl::Component {
 public:
     tl::Ref<tl::GameObject> lureChild;       // the visible lure, moved up and down inside the model
-    tl::Ref<tl::Animator> lureAnimator;      // int "Anim": 1 swimming, 0 still
+    tl::Ref<tl::GameObject> lureAnimator;    // carries the animation int "Anim": 1 swimming, 0 still
     float lureWeightGravityUp = 0.1f;        // rise rate while reeling
     float lureWeightGravityDown = 0.1f;      // sink rate per second while not reeling
     tl::Vec2 lureTakeRegion{-0.02f, 0.0f};   // lower and upper bound of the take band

@@ -8,14 +8,19 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/ui/EventSystem.h"
 
 namespace tl {
 class RectTransform;
-}
+class Transform;
+}  // namespace tl
 
 enum class JoystickType : int { square = 0, circle = 1 };
 
-class OriginJoystick : public tl::Component {
+class OriginJoystick : public tl::Component,
+                       public tl::IPointerDownHandler,
+                       public tl::IPointerUpHandler,
+                       public tl::IDragHandler {
 public:
     tl::Vec2 virtualAxes{};                   // output, each axis in [-1, 1]
     int joystickZone = 100;                   // screen pixels the knob can travel
@@ -27,6 +32,7 @@ public:
     tl::Vec2 previousPosition{};              // axes at the last physics step
     float xDegreesPerSecond = 0.0f;           // per-step change of each axis
     float yDegreesPerSecond = 0.0f;
+    tl::Ref<tl::Transform> background;        // the ring drawn around the knob's rest position (optional)
 
     void Awake() override;
     void OnDisable() override;
@@ -39,6 +45,9 @@ public:
     void OnPointerDown(tl::Vec2 screen);
     void OnDrag(tl::Vec2 screen);
     void OnPointerUp();
+    void OnPointerDown(tl::PointerEventData& e) override;
+    void OnDrag(tl::PointerEventData& e) override;
+    void OnPointerUp(tl::PointerEventData& e) override;
 
     // The axes a drag to `screen` gives, for the zone type and size, and where the knob goes.
     static tl::Vec2 DragAxes(JoystickType type, int zone, tl::Vec2 start, tl::Vec2 screen, tl::Vec2& knob);

@@ -3,20 +3,21 @@
 // hides 3 s later, which moves a netted fish into the angler's hands.
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
 namespace tl {
 class GameObject;
-class Animator;
-}  // namespace tl
+}
 
 class Podbierak : public tl::Component {
 public:
     bool isPodbierakInUse = false;          // the net is down in the water
     tl::Ref<tl::GameObject> fishPoint;      // where the fish goes in the net
-    tl::Ref<tl::Animator> animator;         // state "InWater", trigger "RemoveFromWater"; optional
-    tl::Ref<tl::GameObject> netHandle;      // moved by the built-in motion when there is no animator
-    float lowerSeconds = 0.8f;              // built-in motion: time to reach the water
+    tl::Ref<tl::GameObject> netHandle;      // the pole and hoop, swung down into the water and back
+    float lowerSeconds = 0.8f;              // time to reach the water
+    tl::Vec3 upEuler{-60, 0, 0};            // netHandle's local rotation out of the water
+    tl::Vec3 downEuler{25, 0, 0};           // and in it
 
     void OnEnable() override;
     void Update() override;
@@ -28,6 +29,6 @@ public:
     bool InWaterState() const;  // the net's animation is in its "InWater" state
 
 private:
-    float motion_ = 0.0f;   // built-in motion: 0 up, 1 in the water
-    bool lifting_ = false;
+    float motion_ = 0.0f;   // 0 up, 1 in the water
+    bool lifting_ = false;  // "RemoveFromWater" fired
 };

@@ -1,20 +1,15 @@
 #pragma once
 // Drives the angler's arm animation from the fishing controller's mode: the booleans "isIdle",
 // "isWalking", "isThrow", "isSmallThrowLeft", "isSmallThrowRight" and "isLookOnFish" of the arms'
-// animation controller, and the switch to Fishing 1 s after a cast starts.
+// animation parameters (on this object), and the switch to Fishing 1 s after a cast starts.
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-
-namespace tl {
-class Animator;
-}
 
 class FishingScript;
 
 class RaciczkiScript : public tl::Component {
 public:
-    tl::Ref<tl::Animator> animator;         // found on this object at creation when not set
     tl::Ref<FishingScript> fishingScript;   // found at creation when not set
 
     void Awake() override;

@@ -1,23 +1,26 @@
 #pragma once
-// Carried by every reel model: spins the spool and handle with the reel crank and owns the angler's
-// left hand on the crank handle.
+// Carried by every reel model: runs the reel's animation (bool "isRealRotation", speed = crank
+// velocity x 20) with the reel crank, turning its rotor, and owns the angler's left hand on the handle.
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
 namespace tl {
 class GameObject;
-class Animator;
+class Transform;
 }  // namespace tl
 
 class SteeringWheel;
 
 class Real : public tl::Component {
 public:
-    tl::Ref<tl::Animator> animator;           // bool "isRealRotation"; its speed follows the crank
     tl::Ref<tl::GameObject> leftHandObject;   // the left hand on the crank handle
     tl::Ref<tl::GameObject> LineSzpula;       // the spool, drawn with the line's material
     tl::Ref<SteeringWheel> steeringWheel;
+    tl::Ref<tl::Transform> rotor;             // turned about its local z while the reel runs (rotor, handle)
+    float degreesPerSecond = 360.0f;          // rotor turn at animation speed 1
+
+    float animationSpeed() const;             // the reel animation's speed
 
     void Start() override;
     void Update() override;

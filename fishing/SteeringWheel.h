@@ -61,7 +61,8 @@ public:
 private:
     bool PictureLive() const;
     tl::Image* picture() const;
+    void SetOpacity(float alpha);
     float turnRequest_ = 0.0f;   // degrees asked for by keys since the last frame
     bool keyHold_ = false;       // the hold comes from keys, not a finger
-    int keyHoldFrame_ = -1;
+    bool keyTurned_ = false;     // TurnBy was called since the last frame
 };
