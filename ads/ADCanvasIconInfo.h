@@ -8,6 +8,11 @@
 class ADCanvasIconInfo : public NativeAdView {
 public:
     static ADCanvasIconInfo* Instance();  // the scene's view, or null
+    // The view with its default layout on its own canvas (what its template holds).
+    static ADCanvasIconInfo* Create(tl::Transform* parent = nullptr);
+
+    tl::Ref<tl::GameObject> miniGroup;
+    tl::Ref<tl::RawImage> miniPicture;
 
     void Awake() override;
     void OnDestroy() override;
@@ -22,6 +27,8 @@ public:
 protected:
     std::string_view ReportPrefix() const override { return "icon_"; }
     void OnAdData(const NativeAdData& data) override;
+    void ApplyToWidgets() override;
+    tl::RawImage* PictureImage(int slot) const override;
 
     IconAdLayout iconLayout_;
     bool groupActive_ = true;

@@ -11,10 +11,6 @@ bool AdServices::Chinese() const {
     return tl::Application::systemLanguage().rfind("Chinese", 0) == 0;
 }
 
-void AdServices::PlaySound(const std::string& path) const {
-    if (playSound) playSound(path);
-}
-
 void AdServices::OpenUrl(const std::string& url) const {
     if (openUrl) openUrl(url);
     else tl::Debug::Log("open " + url);

@@ -4,7 +4,88 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/publisher/ImageDownloader.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Settings.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+
+namespace {
+void SetActive(const tl::Ref<tl::GameObject>& go, bool active) {
+    if (go) go->SetActive(active);
+}
+void SetText(const tl::Ref<tl::Text>& text, const std::string& value) {
+    if (text) text->text = value;
+}
+}  // namespace
+
+void NativeAdView::Start() {
+    if (scaler) {
+        const bool landscape = tl::Screen::width() >= tl::Screen::height();
+        scaler->uiScaleMode = tl::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+        scaler->referenceResolution = landscape ? tl::Vec2{1024.0f, 576.0f} : tl::Vec2{576.0f, 1024.0f};
+        scaler->screenMatchMode = tl::CanvasScaler::ScreenMatchMode::MatchByOrientation;
+    }
+    auto wire = [this](const tl::Ref<tl::Button>& button, void (NativeAdView::*handler)()) {
+        if (button) button->onClick.AddListener(this, [this, handler] { (this->*handler)(); });
+    };
+    wire(adBtn, &NativeAdView::OnAdClick);
+    wire(bgBtn, &NativeAdView::OnBgClick);
+    wire(textBtn, &NativeAdView::OnTextClick);
+    wire(downloadBtn, &NativeAdView::OnDownloadClick);
+    wire(closeBtn, &NativeAdView::OnCloseClick);
+    ApplyToWidgets();
+}
+
+void NativeAdView::ApplyToWidgets() {
+    SetActive(adGroup, showing_);
+    SetActive(smallGroup, showing_ && layout_ == NativeAdLayout::SmallPicture);
+    SetActive(largeGroup, showing_ && layout_ == NativeAdLayout::LargePicture);
+    SetActive(videoGroup, showing_ && layout_ == NativeAdLayout::VideoPicture);
+    SetActive(threeGroup, showing_ && layout_ == NativeAdLayout::ThreePictures);
+    SetText(sourceText, item_.source);
+    SetText(btnText, item_.clickBtnTxt);
+    SetText(titleText, item_.title);
+    if (closeBtn) {
+        auto* rt = closeBtn->rectTransform();
+        rt->SetSizeDelta({static_cast<float>(config_.closeBtnWidth), static_cast<float>(config_.closeBtnHeight)});
+        rt->SetAnchoredPosition({static_cast<float>(config_.closePosX), static_cast<float>(config_.closePosY)});
+        if (tl::Graphic* g = closeBtn->graphic()) {
+            tl::Color c = g->color;
+            c.a = config_.isTest ? 1.0f : 0.0f;  // still clickable when transparent
+            g->color = c;
+        }
+    }
+    for (auto* image : {smallPicture.get(), largePicture.get(), videoPicture.get(), threePictures[0].get(),
+                        threePictures[1].get(), threePictures[2].get()})
+        if (image) {
+            image->texture = nullptr;
+            image->SetEnabled(false);
+        }
+    for (int slot = 0; slot < kPictureSlots; ++slot) ApplyPicture(slot);
+}
+
+tl::RawImage* NativeAdView::PictureImage(int slot) const {
+    switch (layout_) {
+        case NativeAdLayout::SmallPicture: return slot == 0 ? smallPicture.get() : nullptr;
+        case NativeAdLayout::LargePicture: return slot == 0 ? largePicture.get() : nullptr;
+        case NativeAdLayout::VideoPicture: return slot == 0 ? videoPicture.get() : nullptr;
+        case NativeAdLayout::ThreePictures: return slot < 3 ? threePictures[static_cast<size_t>(slot)].get() : nullptr;
+        case NativeAdLayout::None: return nullptr;
+    }
+    return nullptr;
+}
+
+void NativeAdView::ApplyPicture(int slot) {
+    tl::RawImage* image = PictureImage(slot);
+    if (!image) return;
+    const auto& texture = pictures_[static_cast<size_t>(slot)];
+    image->texture = texture;
+    image->SetEnabled(texture != nullptr);
+}
 
 void NativeAdView::ResetView() {
     ++generation_;

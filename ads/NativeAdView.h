@@ -13,8 +13,14 @@
 #include "engine/core/Component.h"
 
 namespace tl {
+class Button;
+class CanvasScaler;
+class GameObject;
+class RawImage;
+class RectTransform;
+class Text;
 struct Texture;
-}
+}  // namespace tl
 
 class NativeAdView : public tl::Component {
 public:
@@ -26,6 +32,17 @@ public:
     using PictureDone = std::function<void(std::shared_ptr<tl::Texture>)>;
     // Fetches a picture; the default downloads it. The result arrives on the main thread, later.
     std::function<void(const std::string& url, PictureDone done)> pictureLoader;
+
+    // Widgets (authored; any may be missing, the view then keeps its state only).
+    tl::Ref<tl::CanvasScaler> scaler;
+    tl::Ref<tl::GameObject> adGroup;  // shown while an ad is up
+    tl::Ref<tl::GameObject> smallGroup, largeGroup, videoGroup, threeGroup;
+    tl::Ref<tl::RawImage> smallPicture, largePicture, videoPicture;
+    std::array<tl::Ref<tl::RawImage>, 3> threePictures;
+    tl::Ref<tl::Text> sourceText, btnText, titleText;
+    tl::Ref<tl::Button> adBtn, bgBtn, textBtn, downloadBtn, closeBtn;
+
+    void Start() override;  // scales the canvas, wires the buttons
 
     // The ad being shown.
     bool isShowing() const { return showing_; }
@@ -48,9 +65,10 @@ public:
 protected:
     virtual std::string_view ReportPrefix() const = 0;  // "" or "icon_"
     virtual void OnAdData(const NativeAdData& /*data*/) {}
-    // The visible parts follow the state; the view's widgets override this.
-    virtual void ApplyToWidgets() {}
-    virtual void ApplyPicture(int /*slot*/) {}
+    // The widgets follow the state.
+    virtual void ApplyToWidgets();
+    virtual tl::RawImage* PictureImage(int slot) const;  // the image showing a slot in the current layout
+    void ApplyPicture(int slot);
     void Report(std::string_view what, bool onlyWithId);
     void RequestPicture(int slot, const std::string& url);
 

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/publisher/DesktopPublisher.h"
+#include "engine/publisher/DesktopVideoOverlay.h"
 #include "engine/publisher/PublisherBridge.h"
 
 namespace tl {
@@ -22,7 +23,10 @@ bool InstallPublisher(Engine& engine, std::string_view mode, const PublisherOpti
         if (!DesktopPublisherConfig::Load(path, config, error))
             Debug::LogError("desktop publisher: " + error + "; running with built-in answers");
         auto desktop = std::make_unique<DesktopPublisher>(engine, std::move(config));
-        (void)options.placeholderView;
+        if (options.placeholderView) {
+            DesktopPublisher* raw = desktop.get();
+            desktop->SetView(std::make_unique<DesktopVideoOverlay>([raw] { raw->SkipVideo(); }));
+        }
         bridge.SetChannel(std::move(desktop));
         return true;
     }
