@@ -17,6 +17,11 @@ namespace {
 
 std::once_flag g_curlInit;  // libcurl's process-wide set-up, before any transfer thread
 
+std::string StbReason() {
+    const char* reason = stbi_failure_reason();
+    return reason ? reason : "unknown format";
+}
+
 struct Transfer {
     std::vector<uint8_t> body;
     size_t maxBytes = 0;
@@ -51,7 +56,7 @@ std::shared_ptr<Texture> DecodeImage(const uint8_t* data, size_t size, const std
     int w = 0, h = 0, channels = 0;
     const int len = static_cast<int>(size);
     if (!stbi_info_from_memory(data, len, &w, &h, &channels)) {
-        error = std::string("not a picture (") + stbi_failure_reason() + ")";
+        error = "not a picture (" + StbReason() + ")";
         return nullptr;
     }
     if (w <= 0 || h <= 0 || w > maxDimension || h > maxDimension) {
@@ -61,7 +66,7 @@ std::shared_ptr<Texture> DecodeImage(const uint8_t* data, size_t size, const std
     }
     stbi_uc* pixels = stbi_load_from_memory(data, len, &w, &h, &channels, 4);
     if (!pixels) {
-        error = std::string("the picture could not be decoded (") + stbi_failure_reason() + ")";
+        error = "the picture could not be decoded (" + StbReason() + ")";
         return nullptr;
     }
     auto tex = std::make_shared<Texture>();

@@ -17,6 +17,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/publisher/PublisherBridge.h"
+#include "engine/ui/UISystem.h"
 
 namespace {
 
@@ -31,8 +32,8 @@ struct FuzzWorld {
         tl::PublisherBridge::Of(engine).SetChannel(std::make_unique<tl::NullPublisher>());
         ClientIdeMessage::GetOrCreate();
         auto noDownloads = [](const std::string&, NativeAdView::PictureDone) {};
-        tl::GameObject::Create("native")->AddComponent<ADCanvasInfo>()->pictureLoader = noDownloads;
-        tl::GameObject::Create("icon")->AddComponent<ADCanvasIconInfo>()->pictureLoader = noDownloads;
+        ADCanvasInfo::Create()->pictureLoader = noDownloads;
+        ADCanvasIconInfo::Create()->pictureLoader = noDownloads;
         auto* op = tl::GameObject::Create("operations")->AddComponent<JOperateFunction>();
         op->luckyBagRain = std::make_shared<tl::Prefab>(tl::Prefab{"rain", [](tl::GameObject&) {}});
         engine.Step(0.02f);
@@ -63,5 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             tl::Object::Destroy(child->gameObject());
     ClientIdeMessage::Instance()->ActionCh.clear();
     world.engine.Step(0.02f);
+    tl::UISystem::Get().PrepareDraw();  // lays out and builds the views' meshes from what arrived
     return 0;
 }
