@@ -3,6 +3,7 @@
 // batched by texture and clip rectangle, in back-to-front order.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -37,9 +38,13 @@ struct UIDrawList {
     }
 };
 
-// Canvases register here so the renderer can find every list to draw this frame.
+// Canvases register here so the renderer can find every list to draw this frame. The lists are kept in
+// ascending sort order (stable for equal orders), and a canvas takes its list out before it goes away.
 struct UIDrawRegistry {
     std::vector<const UIDrawList*> lists;
+    // Set by the UI: brings every list up to date with this frame's objects (cheap when nothing changed).
+    // The renderer calls it, when set, right before it reads `lists`.
+    std::function<void()> prepare;
 };
 
 }  // namespace tl
