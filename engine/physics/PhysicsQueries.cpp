@@ -16,6 +16,14 @@ bool HasProxy(const btBroadphaseProxy* proxy) {
     return static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserPointer() != nullptr;
 }
 
+// Skips objects the filter refuses as a whole before Bullet tests their shapes.
+bool MayAccept(const btBroadphaseProxy* proxy, const QueryFilter& filter) {
+    auto* p = static_cast<const Proxy*>(static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+    if (!p) return false;
+    if (p->collider) return filter.Accepts(p->collider);
+    return !filter.staticOnly && p->body->detectCollisions();
+}
+
 int ChildIndexOf(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->m_triangleIndex : -1; }
 
 struct RayCollector : btCollisionWorld::RayResultCallback {
@@ -28,7 +36,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     RayCollector(const QueryFilter& f, btVector3 a, btVector3 b, float len, bool closest)
         : filter(f), from(a), to(b), length(len), closestOnly(closest) {}
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return HasProxy(proxy); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return MayAccept(proxy, filter); }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         Collider* c = ColliderOf(r.m_collisionObject, ChildIndexOf(r.m_localShapeInfo));
@@ -59,7 +67,7 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
 
     SweepCollector(const QueryFilter& f, btVector3 m, bool skipStart) : filter(f), motion(m), skipAtStart(skipStart) {}
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return HasProxy(proxy); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return MayAccept(proxy, filter); }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         Collider* c = ColliderOf(r.m_hitCollisionObject, ChildIndexOf(r.m_localShapeInfo));

@@ -784,6 +784,14 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, in
     return OverlapSphereQuery(impl_->world, center, radius, filter);
 }
 
+bool PhysicsWorld::RaycastStatic(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, RaycastHit* hit) {
+    QueryFilter filter{layerMask, false, nullptr, true};
+    auto hits = CastRay(impl_->world, origin, direction, maxDistance, filter, true);
+    if (hits.empty()) return false;
+    if (hit) *hit = hits.front();
+    return true;
+}
+
 btCollisionWorld& PhysicsWorld::bulletWorld() { return impl_->world; }
 
 }  // namespace tl

@@ -49,6 +49,8 @@ public:
     bool SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, int layerMask,
                     QueryTriggerInteraction triggers, RaycastHit* hit);
     std::vector<Collider*> OverlapSphere(Vec3 center, float radius, int layerMask, QueryTriggerInteraction triggers);
+    // For work inside a step (the world is in sync): the nearest solid collider that belongs to no body.
+    bool RaycastStatic(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, RaycastHit* hit);
 
     // Engine side, called by the components.
     void AddCollider(Collider* c);
