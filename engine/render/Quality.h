@@ -11,6 +11,8 @@ struct QualityProfile {
     float treeDistanceScale;    // times the terrain's tree distances
     int waterCells;           // grid cells a side of a water surface
     bool waterRipples;        // per-pixel ripples on the water
+    bool terrainDetail;       // grain on the ground near the camera
+    float terrainLodScale;    // times the distances at which the ground gets coarser
     bool outlineBlur;         // soft glow (two blur passes) rather than a hard rim
 
     static QualityProfile ForLevel(int level);  // levels outside 0..3 are clamped

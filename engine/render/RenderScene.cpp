@@ -62,6 +62,7 @@ StandardProgram* Renderer::Impl::Standard(unsigned flags) {
     if (flags & kStdDetail) defines += "#define DETAIL 1\n";
     if (flags & kStdInstanced) defines += "#define INSTANCED 1\n";
     if (flags & kStdAdditive) defines += "#define ADDITIVE 1\n";
+    if (flags & kStdPixelLit) defines += "#define PIXEL_LIT 1\n";
     if (!p.program.Build("standard", es, defines, shaders::kStandardVS, shaders::kStandardFS)) return nullptr;
     p.model = p.program.Uniform("u_model");
     p.normalMatrix = p.program.Uniform("u_normalMatrix");
@@ -98,6 +99,7 @@ BillboardProgram* Renderer::Impl::Billboard(unsigned flags) {
 unsigned Renderer::Impl::FlagsFor(const Material& m) const {
     unsigned f = 0;
     if (m.lit) f |= kStdLit;
+    if (m.lit && (m.specular > 0 || m.doubleSided)) f |= kStdPixelLit;
     if (m.mainTexture) f |= kStdTexture;
     if (m.vertexColors) f |= kStdVertexColor;
     if (m.alphaTexture && m.mainTexture) f |= kStdAlphaTexture;
@@ -189,13 +191,18 @@ void Renderer::Impl::Collect(const View& v) {
         Vec3 origin = t->transform()->position();
         Mat4 model = Mat4::Translate(origin);
         const Material* m = t->material ? t->material.get() : &terrainMaterial;
+        const float lodStep = t->chunkWorldSize() * quality.terrainLodScale;
         for (const Terrain::Chunk& c : t->Chunks()) {
             Bounds wb(c.localBounds.center + origin, c.localBounds.size());
             if (!v.frustum.Intersects(wb)) {
                 ++stats.culled;
                 continue;
             }
-            opaque.push_back({DrawKind::TerrainChunk, t, c.mesh.get(), m, model, depthOf(wb.center), kOpaqueQueue - 100});
+            // Coarser meshes for chunks farther from the camera (distance to the chunk's box).
+            Vec3 nearest = Vec3::Min(Vec3::Max(v.position, wb.min()), wb.max());
+            float d = Vec3::Distance(nearest, v.position);
+            int lod = d < lodStep ? 0 : (d < lodStep * 3.0f ? 1 : 2);
+            opaque.push_back({DrawKind::TerrainChunk, t, c.lods[lod].get(), m, model, depthOf(wb.center), kOpaqueQueue - 100});
         }
     }
     for (WaterSurface* w : world.waters) {
@@ -270,7 +277,7 @@ void Renderer::Impl::DrawItemStandard(const DrawItem& item, const View& v) {
     UploadMesh(mesh);
     if (mesh.gpu().indexCount == 0) return;
     unsigned flags = FlagsFor(*item.material);
-    if (item.kind == DrawKind::TerrainChunk) flags |= kStdLit | kStdVertexColor | kStdDetail;
+    if (item.kind == DrawKind::TerrainChunk) flags |= kStdLit | kStdVertexColor | (quality.terrainDetail ? kStdDetail : 0u);
     StandardProgram* p = Standard(flags);
     if (!p) return;
     UseProgram(p->program.id());
@@ -278,7 +285,9 @@ void Renderer::Impl::DrawItemStandard(const DrawItem& item, const View& v) {
     SetMaterialUniforms(*p, *item.material, item.model);
     if (item.kind == DrawKind::TerrainChunk && p->surface >= 0) {
         const auto* t = static_cast<const Terrain*>(item.source);
-        glUniform4f(p->surface, item.material->specular, item.material->shininess, item.material->alphaCutoff, t->basemapDistance);
+        // Without mipmaps the grain would shimmer far away: it fades out by 150 m at the latest.
+        glUniform4f(p->surface, item.material->specular, item.material->shininess, item.material->alphaCutoff,
+                    std::min(t->basemapDistance, 150.0f));
     }
     glBindVertexArray(mesh.gpu().vao);
     glDrawElements(GL_TRIANGLES, mesh.gpu().indexCount, GL_UNSIGNED_INT, nullptr);
@@ -410,26 +419,42 @@ void Renderer::Impl::DrawTerrainFoliage(const View& v) {
 
 void Renderer::Impl::DrawSky(const View& v) {
     SkyLook look = SkyLook::For(v.sky ? v.sky->type() : SkyType::Clear);
+    float flash = v.sky ? v.sky->flash : 0.0f;
+    UploadMesh(*skyDome);
     UseProgram(sky.program.id());
-    Mat4 inv = v.viewProj.Inverse();
-    glUniformMatrix4fv(sky.invViewProj, 1, GL_FALSE, inv.data());
     SetColor(sky.zenith, look.zenith);
     SetColor(sky.horizon, look.horizon);
     SetColor(sky.ground, look.ground);
     SetColor(sky.sun, look.sun);
     SetColor(sky.cloudLight, look.cloudLight);
     SetColor(sky.cloudDark, look.cloudDark);
-    glUniform4f(sky.cloud, look.cloudCover, look.cloudSpeed, v.sky ? v.sky->flash : 0.0f, 0);
+    glUniform4f(sky.cloud, look.cloudCover, look.cloudSpeed, flash, 0);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, TextureHandle(noise.get()));
+    glBindTexture(GL_TEXTURE_2D, TextureHandle(clouds.get()));
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    glBindVertexArray(emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glDepthMask(GL_TRUE);
+    glBindVertexArray(skyDome->gpu().vao);
+    glDrawElements(GL_TRIANGLES, skyDome->gpu().indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
-    ++stats.triangles;
+    stats.triangles += skyDome->gpu().indexCount / 3;
+
+    // The sun's disc, where the sky shows and the clouds are thin enough.
+    float sunStrength = look.sun.a * (1.0f - Mathf::Clamp01((look.cloudCover - 0.5f) * 2.0f));
+    if (sunStrength > 0.01f) {
+        UseProgram(sun.program.id());
+        glUniform1f(sun.size, 0.022f);
+        glUniform4f(sun.sun, look.sun.r, look.sun.g, look.sun.b, sunStrength);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, TextureHandle(softDot.get()));
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+        glBindVertexArray(quadVao);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        glDisable(GL_BLEND);
+        ++stats.drawCalls;
+    }
+    glDepthMask(GL_TRUE);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -24,6 +24,40 @@ struct RendererSlot {
     std::unique_ptr<Renderer> renderer;
 };
 
+// Repeatable value noise on a lattice that wraps every `period` cells, in [0, 1].
+float Lattice(int x, int y, int period) {
+    x = ((x % period) + period) % period;
+    y = ((y % period) + period) % period;
+    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
+                 static_cast<uint32_t>(period) * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<float>((h ^ (h >> 16)) & 0xffff) / 65535.0f;
+}
+
+// Tileable fractal noise over an n x n grid: `octaves` layers from `basePeriod` cells across.
+std::vector<float> FractalNoise(int n, int basePeriod, int octaves) {
+    std::vector<float> field(static_cast<size_t>(n * n));
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            float v = 0, amp = 0.5f, total = 0;
+            for (int octave = 0, period = basePeriod; octave < octaves; ++octave, period *= 2) {
+                float fx = static_cast<float>(x) * static_cast<float>(period) / static_cast<float>(n);
+                float fy = static_cast<float>(y) * static_cast<float>(period) / static_cast<float>(n);
+                int ix = static_cast<int>(std::floor(fx)), iy = static_cast<int>(std::floor(fy));
+                float tx = fx - static_cast<float>(ix), ty = fy - static_cast<float>(iy);
+                tx = tx * tx * (3 - 2 * tx);
+                ty = ty * ty * (3 - 2 * ty);
+                float a = Mathf::LerpUnclamped(Lattice(ix, iy, period), Lattice(ix + 1, iy, period), tx);
+                float b = Mathf::LerpUnclamped(Lattice(ix, iy + 1, period), Lattice(ix + 1, iy + 1, period), tx);
+                v += Mathf::LerpUnclamped(a, b, ty) * amp;
+                total += amp;
+                amp *= 0.5f;
+            }
+            field[static_cast<size_t>(y * n + x)] = v / total;
+        }
+    return field;
+}
+
 void CopyVec4(float* out, float x, float y, float z, float w) {
     out[0] = x;
     out[1] = y;
@@ -180,7 +214,7 @@ Renderer::Impl::~Impl() {
     for (auto& ct : cameraTargets) ct.target.Release();
     GLuint buffers[] = {frameUbo, quadVbo, instanceVbo, uiVbo, uiIbo, streamVbo};
     glDeleteBuffers(static_cast<GLsizei>(std::size(buffers)), buffers);
-    GLuint vaos[] = {emptyVao, billboardVao, treeVao, uiVao, streamVao};
+    GLuint vaos[] = {emptyVao, quadVao, billboardVao, treeVao, uiVao, streamVao};
     glDeleteVertexArrays(static_cast<GLsizei>(std::size(vaos)), vaos);
 }
 
@@ -201,6 +235,10 @@ bool Renderer::Impl::Init() {
     glGenBuffers(1, &quadVbo);
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
     glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glGenVertexArrays(1, &quadVao);
+    glBindVertexArray(quadVao);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
     glGenBuffers(1, &instanceVbo);
     glGenVertexArrays(1, &billboardVao);
     glBindVertexArray(billboardVao);
@@ -249,6 +287,7 @@ bool Renderer::Impl::Init() {
     // Programs every frame needs are built now, so a broken shader shows at start-up.
     bool ok = true;
     ok &= sky.program.Build("sky", es, "", shaders::kSkyVS, shaders::kSkyFS);
+    ok &= sun.program.Build("sun", es, "", shaders::kSunVS, shaders::kSunFS);
     ok &= ui.program.Build("ui", es, "", shaders::kUiVS, shaders::kUiFS);
     ok &= mask.program.Build("outline mask", es, "", shaders::kMaskVS, shaders::kMaskFS);
     ok &= blur.program.Build("outline blur", es, "", shaders::kFullscreenVS, shaders::kBlurFS);
@@ -264,7 +303,6 @@ bool Renderer::Impl::Init() {
         w.ripple = w.program.Uniform("u_ripple");
         w.program.BindSampler("u_noiseTex", 1);
     }
-    sky.invViewProj = sky.program.Uniform("u_invViewProj");
     sky.zenith = sky.program.Uniform("u_zenith");
     sky.horizon = sky.program.Uniform("u_horizon");
     sky.ground = sky.program.Uniform("u_ground");
@@ -272,7 +310,10 @@ bool Renderer::Impl::Init() {
     sky.cloudLight = sky.program.Uniform("u_cloudLight");
     sky.cloudDark = sky.program.Uniform("u_cloudDark");
     sky.cloud = sky.program.Uniform("u_cloud");
-    sky.program.BindSampler("u_noiseTex", 1);
+    sky.program.BindSampler("u_cloudTex", 1);
+    sun.size = sun.program.Uniform("u_size");
+    sun.sun = sun.program.Uniform("u_sun");
+    sun.program.BindSampler("u_mainTex", 0);
     ui.screen = ui.program.Uniform("u_screen");
     ui.alphaTexture = ui.program.Uniform("u_alphaTexture");
     ui.program.BindSampler("u_mainTex", 0);
@@ -396,7 +437,7 @@ GLuint Renderer::Impl::TextureHandle(const Texture* ct) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels.data());
     // Repeating textures cover 3D surfaces at a distance: they get mipmaps. Interface pictures do not.
-    bool mips = t->repeat && t->linearFilter;
+    bool mips = t->repeat && t->linearFilter && t->mipmaps;
     if (mips) glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     mips ? GL_LINEAR_MIPMAP_LINEAR : (t->linearFilter ? GL_LINEAR : GL_NEAREST));
@@ -462,43 +503,33 @@ void Renderer::Impl::MakeBuiltins() {
     white = Texture::Make(1, 1, Color::white());
     white->name = "white";
 
-    // Tileable noise: red holds smooth fractal noise, green and blue its slopes (for water ripples).
+    // Tileable noise: red holds smooth fractal noise (ground grain), green and blue its slopes (ripples).
     const int n = 128;
     noise = Texture::Make(n, n, Color::black());
     noise->name = "noise";
     noise->repeat = true;
-    std::vector<float> field(static_cast<size_t>(n * n));
-    auto lattice = [](int x, int y, int period) {
-        x = ((x % period) + period) % period;
-        y = ((y % period) + period) % period;
-        uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + static_cast<uint32_t>(period) * 2246822519u;
-        h = (h ^ (h >> 13)) * 1274126177u;
-        return static_cast<float>((h ^ (h >> 16)) & 0xffff) / 65535.0f;
-    };
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            float v = 0, amp = 0.5f, total = 0;
-            for (int octave = 0, period = 8; octave < 4; ++octave, period *= 2) {
-                float fx = static_cast<float>(x) * static_cast<float>(period) / static_cast<float>(n);
-                float fy = static_cast<float>(y) * static_cast<float>(period) / static_cast<float>(n);
-                int ix = static_cast<int>(std::floor(fx)), iy = static_cast<int>(std::floor(fy));
-                float tx = fx - static_cast<float>(ix), ty = fy - static_cast<float>(iy);
-                tx = tx * tx * (3 - 2 * tx);
-                ty = ty * ty * (3 - 2 * ty);
-                float a = Mathf::LerpUnclamped(lattice(ix, iy, period), lattice(ix + 1, iy, period), tx);
-                float b = Mathf::LerpUnclamped(lattice(ix, iy + 1, period), lattice(ix + 1, iy + 1, period), tx);
-                v += Mathf::LerpUnclamped(a, b, ty) * amp;
-                total += amp;
-                amp *= 0.5f;
-            }
-            field[static_cast<size_t>(y * n + x)] = v / total;
-        }
+    noise->mipmaps = false;  // grain and ripples fade out with distance before they would shimmer
+    std::vector<float> field = FractalNoise(n, 8, 4);
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
             auto at = [&](int i, int j) { return field[static_cast<size_t>(((j + n) % n) * n + (i + n) % n)]; };
             float v = at(x, y);
             float gx = (at(x + 1, y) - at(x - 1, y)) * 8.0f, gy = (at(x, y + 1) - at(x, y - 1)) * 8.0f;
             noise->SetPixel(x, y, {v, Mathf::Clamp01(0.5f + gx), Mathf::Clamp01(0.5f + gy), 1});
+        }
+
+    // Clouds: coarser fractal noise, sampled once per sky pixel without mipmaps (they fade out towards
+    // the horizon, where mipmaps would matter).
+    const int cn = 128;
+    clouds = Texture::Make(cn, cn, Color::black());
+    clouds->name = "clouds";
+    clouds->repeat = true;
+    clouds->mipmaps = false;
+    std::vector<float> cloudField = FractalNoise(cn, 4, 5);
+    for (int y = 0; y < cn; ++y)
+        for (int x = 0; x < cn; ++x) {
+            float v = cloudField[static_cast<size_t>(y * cn + x)];
+            clouds->SetPixel(x, y, {v, v, v, 1});
         }
 
     // Soft round particle.
@@ -521,7 +552,7 @@ void Renderer::Impl::MakeBuiltins() {
             float u = (static_cast<float>(x) + 0.5f) / ts, v = (static_cast<float>(y) + 0.5f) / ts;
             float half = 0.5f * (1.0f - (v - 0.12f) / 0.88f) * 0.95f;  // crown narrows upwards
             if (v > 0.12f && std::fabs(u - 0.5f) < half) {
-                float shade = 0.75f + 0.25f * lattice(x / 4, y / 4, 16);
+                float shade = 0.75f + 0.25f * Lattice(x / 4, y / 4, 16);
                 treeSprite->SetPixel(x, y, {shade, shade, shade, 1});
             } else if (v <= 0.16f && std::fabs(u - 0.5f) < 0.05f) {
                 treeSprite->SetPixel(x, y, {0.4f, 0.28f, 0.18f, 1});
@@ -544,6 +575,10 @@ void Renderer::Impl::MakeBuiltins() {
                 if (std::fabs(u - cx) < w) grassSprite->SetPixel(x, y, {0.75f + 0.25f * v, 0.8f + 0.2f * v, 0.7f, 1});
             }
         }
+
+    skyDome = Primitives::Sphere(1.0f, 24, 12);
+    skyDome->name = "sky dome";
+    UploadMesh(*skyDome);
 
     // Near trees: a trunk (alpha 0: keeps its colour) under two crown cones (alpha 1: tinted per tree).
     treeMesh = std::make_shared<Mesh>("tree");

@@ -114,7 +114,8 @@ enum StandardFlags : unsigned {
     kStdDetail = 1u << 5,
     kStdInstanced = 1u << 6,
     kStdAdditive = 1u << 7,
-    kStdVariants = 1u << 8,
+    kStdPixelLit = 1u << 8,
+    kStdVariants = 1u << 9,
 };
 
 enum BillboardFlags : unsigned {
@@ -147,8 +148,12 @@ struct Renderer::Impl {
     } water[2];
     struct {
         ShaderProgram program;
-        int invViewProj = -1, zenith = -1, horizon = -1, ground = -1, sun = -1, cloudLight = -1, cloudDark = -1, cloud = -1;
+        int zenith = -1, horizon = -1, ground = -1, sun = -1, cloudLight = -1, cloudDark = -1, cloud = -1;
     } sky;
+    struct {
+        ShaderProgram program;
+        int size = -1, sun = -1;
+    } sun;
     struct {
         ShaderProgram program;
         int screen = -1, alphaTexture = -1;
@@ -170,14 +175,16 @@ struct Renderer::Impl {
     GLuint frameUbo = 0;
     GLuint emptyVao = 0;                    // for full-screen triangles
     GLuint quadVbo = 0, billboardVao = 0;   // corner quad + per-instance attributes
+    GLuint quadVao = 0;                     // the corner quad alone
     GLuint instanceVbo = 0;
     GLuint treeVao = 0;                     // tree mesh + per-instance attributes
     GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
     GLuint streamVao = 0, streamVbo = 0;    // lines and other per-frame geometry
 
     // Built-in pictures and models.
-    std::shared_ptr<Texture> white, noise, softDot, treeSprite, grassSprite;
+    std::shared_ptr<Texture> white, noise, clouds, softDot, treeSprite, grassSprite;
     std::shared_ptr<Mesh> treeMesh;
+    std::shared_ptr<Mesh> skyDome;
     Material terrainMaterial;  // lit, vertex-coloured ground when a terrain has no material of its own
     Material lineMaterial;     // unlit, vertex-coloured lines without a material
     Material particleMaterial; // soft dots, alpha blended

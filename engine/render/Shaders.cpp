@@ -32,6 +32,9 @@ float FogFactor(float dist) {
 }
 )";
 
+// Lighting is per vertex (ambient plus sun, folded into the colour) unless PIXEL_LIT asks for it per
+// fragment (specular highlights, double-sided surfaces): the software rasteriser pays for every varying
+// and every fragment instruction.
 const char* const kStandardVS = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -39,51 +42,79 @@ layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_color;
 #ifdef INSTANCED
 layout(location = 4) in vec4 i_posScale;  // base position; w: height scale
-layout(location = 5) in vec4 i_color;
+layout(location = 5) in vec4 i_color;     // tints vertices whose colour alpha is 1 (tree crowns)
 layout(location = 6) in vec4 i_extra;     // x: width scale
 #endif
 uniform mat4 u_model;
 uniform mat3 u_normalMatrix;
 uniform vec4 u_uvTransform;  // xy scale, zw offset
-out vec3 v_worldPos;
-out vec3 v_normal;
-out vec2 v_uv;
+uniform vec4 u_color;
+uniform vec4 u_surface;      // x: specular strength, y: shininess, z: alpha cut-off, w: basemap distance
 out vec4 v_color;
 out float v_fog;
+#ifdef TEXTURE
+out vec2 v_uv;
+#endif
+#ifdef DETAIL
+out vec3 v_detail;  // xy: ground position for the grain, z: how much grain (fades with distance)
+#endif
+#ifdef PIXEL_LIT
+out vec3 v_worldPos;
+out vec3 v_normal;
+#endif
 void main() {
 #ifdef INSTANCED
     vec3 world = i_posScale.xyz + vec3(a_position.x * i_extra.x, a_position.y * i_posScale.w, a_position.z * i_extra.x);
-    v_normal = a_normal;
-    v_color = a_color * i_color;
+    vec3 normal = a_normal;
+    vec4 albedo = u_color * vec4(mix(a_color.rgb, a_color.rgb * i_color.rgb, a_color.a), 1.0);
 #else
     vec3 world = (u_model * vec4(a_position, 1.0)).xyz;
-    v_normal = u_normalMatrix * a_normal;
-    v_color = a_color;
+    vec3 normal = normalize(u_normalMatrix * a_normal);
+    vec4 albedo = u_color;
+#ifdef VERTEX_COLOR
+    albedo *= a_color;
 #endif
+#endif
+    float dist = length(world - u_cameraPos.xyz);
+#if defined(LIT) && !defined(PIXEL_LIT)
+    albedo.rgb *= u_ambient.rgb + u_lightColor.rgb * (u_lightDir.w * max(dot(normal, -u_lightDir.xyz), 0.0));
+#endif
+#ifdef PIXEL_LIT
     v_worldPos = world;
+    v_normal = normal;
+#endif
+    v_color = albedo;
+#ifdef TEXTURE
     v_uv = a_uv * u_uvTransform.xy + u_uvTransform.zw;
-    v_fog = FogFactor(length(world - u_cameraPos.xyz));
+#endif
+#ifdef DETAIL
+    v_detail = vec3(world.xz * 0.05, 1.0 - smoothstep(u_surface.w * 0.7, u_surface.w, dist));
+#endif
+    v_fog = FogFactor(dist);
     gl_Position = u_viewProj * vec4(world, 1.0);
 }
 )";
 
 const char* const kStandardFS = R"(
-uniform vec4 u_color;
 uniform vec4 u_emission;
 uniform vec4 u_surface;  // x: specular strength, y: shininess, z: alpha cut-off, w: basemap distance
 uniform sampler2D u_mainTex;
 uniform sampler2D u_noiseTex;
-in vec3 v_worldPos;
-in vec3 v_normal;
-in vec2 v_uv;
 in vec4 v_color;
 in float v_fog;
+#ifdef TEXTURE
+in vec2 v_uv;
+#endif
+#ifdef DETAIL
+in vec3 v_detail;
+#endif
+#ifdef PIXEL_LIT
+in vec3 v_worldPos;
+in vec3 v_normal;
+#endif
 layout(location = 0) out vec4 o_color;
 void main() {
-    vec4 albedo = u_color;
-#ifdef VERTEX_COLOR
-    albedo *= v_color;
-#endif
+    vec4 albedo = v_color;
 #ifdef TEXTURE
     vec4 t = texture(u_mainTex, v_uv);
 #ifdef ALPHA_TEXTURE
@@ -96,21 +127,17 @@ void main() {
     if (albedo.a < u_surface.z) discard;
 #endif
 #ifdef DETAIL
-    // Ground detail near the camera, fading out towards the basemap distance.
-    float dist = length(v_worldPos - u_cameraPos.xyz);
-    float nearby = 1.0 - smoothstep(u_surface.w * 0.7, u_surface.w, dist);
-    float grain = texture(u_noiseTex, v_worldPos.xz * 0.13).r * 0.6 + texture(u_noiseTex, v_worldPos.xz * 0.031).r * 0.4;
-    albedo.rgb *= mix(1.0, 0.72 + 0.56 * grain, nearby);
+    float grain = texture(u_noiseTex, v_detail.xy).r;
+    albedo.rgb *= 1.0 + (grain - 0.5) * 0.5 * v_detail.z;
 #endif
     vec3 color = albedo.rgb;
-#ifdef LIT
+#ifdef PIXEL_LIT
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
     float ndl = max(dot(n, -u_lightDir.xyz), 0.0);
     color *= u_ambient.rgb + u_lightColor.rgb * (u_lightDir.w * ndl);
     if (u_surface.x > 0.0) {
-        vec3 v = normalize(u_cameraPos.xyz - v_worldPos);
-        vec3 h = normalize(v - u_lightDir.xyz);
+        vec3 h = normalize(normalize(u_cameraPos.xyz - v_worldPos) - u_lightDir.xyz);
         color += u_lightColor.rgb * (u_lightDir.w * u_surface.x * pow(max(dot(n, h), 0.0), u_surface.y));
     }
 #endif
@@ -181,13 +208,21 @@ void main() {
 }
 )";
 
+// Water: the swell, the view direction and the fresnel term are worked out per vertex; per fragment
+// only the ripples (one texture fetch, faded out with distance where they would shimmer) and the sun's
+// glint are added.
 const char* const kWaterVS = R"(
 layout(location = 0) in vec3 a_position;
 uniform mat4 u_model;
-uniform vec4 u_wave;  // x: height, y: wave number (2 pi / length), z: speed
-out vec3 v_worldPos;
-out vec3 v_normal;
-out float v_fog;
+uniform vec4 u_wave;    // x: height, y: wave number (2 pi / length), z: speed
+uniform vec4 u_ripple;  // x: scale, y: strength, z: specular
+uniform vec4 u_deep;
+uniform vec4 u_shallow;
+uniform vec4 u_reflection;
+out vec4 v_color;       // lit body colour mixed with the reflection; alpha with the fresnel term
+out vec3 v_normal;      // of the swell
+out vec3 v_view;        // from the surface to the camera
+out vec4 v_ripple;      // xy: ripple texture position; z: ripple strength; w: fog factor
 const vec2 D1 = vec2(0.857, 0.514);
 const vec2 D2 = vec2(-0.371, 0.928);
 void main() {
@@ -198,88 +233,130 @@ void main() {
     float a2 = dot(world.xz, D2) * k * 1.37 + phase * 1.21;
     world.y += u_wave.x * (sin(a1) + 0.5 * sin(a2));
     vec2 slope = u_wave.x * k * (cos(a1) * D1 + 0.5 * 1.37 * cos(a2) * D2);
-    v_normal = normalize(vec3(-slope.x, 1.0, -slope.y));
-    v_worldPos = world;
-    v_fog = FogFactor(length(world - u_cameraPos.xyz));
+    vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
+    vec3 toCamera = u_cameraPos.xyz - world;
+    float dist = length(toCamera);
+    vec3 v = toCamera / max(dist, 1e-4);
+    float facing = max(dot(n, v), 0.0);
+    float f = 1.0 - facing;
+    float f2 = f * f;
+    float fresnel = 0.04 + 0.96 * f2 * f2 * f;
+    vec4 body = mix(u_deep, u_shallow, facing * facing);
+    float light = clamp(dot(u_ambient.rgb, vec3(0.33)) + u_lightDir.w * max(-u_lightDir.y, 0.0) * 0.6, 0.2, 1.2);
+    v_color = vec4(mix(body.rgb * light, u_reflection.rgb, fresnel), mix(body.a, 1.0, fresnel));
+    v_normal = n;
+    v_view = toCamera;
+    float t = u_cameraPos.w;
+    float ripple = u_ripple.y * (1.0 - smoothstep(25.0, 90.0, dist));
+    v_ripple = vec4(world.xz * u_ripple.x * 0.08 + vec2(t * 0.017, t * 0.011), ripple, FogFactor(dist));
     gl_Position = u_viewProj * vec4(world, 1.0);
 }
 )";
 
 const char* const kWaterFS = R"(
-uniform vec4 u_deep;
-uniform vec4 u_shallow;
-uniform vec4 u_reflection;
 uniform vec4 u_ripple;  // x: scale, y: strength, z: specular
+uniform vec4 u_reflection;
 uniform sampler2D u_noiseTex;
-in vec3 v_worldPos;
+in vec4 v_color;
 in vec3 v_normal;
-in float v_fog;
+in vec3 v_view;
+in vec4 v_ripple;
 layout(location = 0) out vec4 o_color;
 void main() {
-    vec3 n = normalize(v_normal);
+    vec3 n = v_normal;
+    vec3 color = v_color.rgb;
 #ifdef RIPPLES
-    float t = u_cameraPos.w;
-    vec2 uv = v_worldPos.xz * u_ripple.x;
-    vec2 g = texture(u_noiseTex, uv * 0.11 + vec2(t * 0.021, t * 0.013)).gb +
-             texture(u_noiseTex, uv * 0.057 - vec2(t * 0.011, -t * 0.019)).gb - 1.0;
-    n = normalize(n + vec3(g.x, 0.0, g.y) * u_ripple.y);
+    vec2 g = texture(u_noiseTex, v_ripple.xy).gb - 0.5;
+    n += vec3(g.x, 0.0, g.y) * (2.0 * v_ripple.z);
+    // Ripples tilt the surface towards the sky or away from it.
+    color = mix(color, u_reflection.rgb, clamp(g.y * v_ripple.z, 0.0, 0.6));
 #endif
-    vec3 v = normalize(u_cameraPos.xyz - v_worldPos);
-    float facing = max(dot(n, v), 0.0);
-    float fresnel = 0.04 + 0.96 * pow(1.0 - facing, 5.0);
-    vec4 body = mix(u_deep, u_shallow, facing * facing);
-    float light = clamp(dot(u_ambient.rgb, vec3(0.33)) + u_lightDir.w * max(-u_lightDir.y, 0.0) * 0.6, 0.2, 1.2);
-    vec3 color = mix(body.rgb * light, u_reflection.rgb, fresnel);
-    vec3 h = normalize(v - u_lightDir.xyz);
-    color += u_lightColor.rgb * (u_lightDir.w * u_ripple.z * pow(max(dot(n, h), 0.0), 180.0));
-    float alpha = mix(body.a, 1.0, fresnel);
-    o_color = vec4(mix(u_fogColor.rgb, color, v_fog), mix(1.0, alpha, v_fog));
+    vec3 h = normalize(normalize(v_view) - u_lightDir.xyz);
+    float s = max(dot(normalize(n), h), 0.0);
+    float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16, s64 = s32 * s32;
+    float glint = s64 * s64 * s32 * s16 * s4;  // s^180
+    color += u_lightColor.rgb * (u_lightDir.w * u_ripple.z * glint);
+    float fog = v_ripple.w;
+    o_color = vec4(mix(u_fogColor.rgb, color, fog), mix(1.0, v_color.a, fog));
 }
 )";
 
+// The sky is a dome around the camera drawn at the far plane: the gradient, the sun's halo and the cloud
+// coordinates are worked out per vertex; per fragment only the cloud texture is read.
 const char* const kSkyVS = R"(
-out vec2 v_ndc;
-void main() {
-    // One triangle covering the screen, at the far plane.
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    v_ndc = p;
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-const char* const kSkyFS = R"(
-uniform mat4 u_invViewProj;
+layout(location = 0) in vec3 a_position;  // unit dome direction
 uniform vec4 u_zenith;
 uniform vec4 u_horizon;
 uniform vec4 u_ground;
 uniform vec4 u_sun;
-uniform vec4 u_cloudLight;
-uniform vec4 u_cloudDark;
 uniform vec4 u_cloud;  // x: cover, y: drift speed, z: lightning flash
-uniform sampler2D u_noiseTex;
-in vec2 v_ndc;
-layout(location = 0) out vec4 o_color;
+out vec4 v_sky;        // rgb: sky colour; a: how much fog covers it
+out vec3 v_cloud;      // xy: cloud texture position; z: cloud strength (fades at the horizon)
+out float v_sun;       // towards the sun, for cloud shading
 void main() {
-    vec4 a = u_invViewProj * vec4(v_ndc, -1.0, 1.0);
-    vec4 b = u_invViewProj * vec4(v_ndc, 1.0, 1.0);
-    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 dir = normalize(a_position);
     float y = dir.y;
     vec3 sky = y > 0.0 ? mix(u_horizon.rgb, u_zenith.rgb, sqrt(y)) : mix(u_horizon.rgb, u_ground.rgb, smoothstep(0.0, 0.08, -y));
     float s = max(dot(dir, -u_lightDir.xyz), 0.0);
-    float sunGlow = pow(s, 12.0) * 0.25 + pow(s, 900.0) * 6.0;
-    if (y > 0.0) {
-        vec2 uv = dir.xz / (y + 0.15) * 0.3 + u_cloud.y * u_cameraPos.w * vec2(1.0, 0.35);
-        float n = texture(u_noiseTex, uv).r * 0.65 + texture(u_noiseTex, uv * 2.9 + 0.37).r * 0.35;
-        float cover = u_cloud.x;
-        float density = smoothstep(1.0 - cover - 0.12, 1.0 - cover + 0.3, n) * smoothstep(0.0, 0.18, y) * min(cover * 4.0, 1.0);
-        vec3 shade = mix(u_cloudDark.rgb, u_cloudLight.rgb, clamp((n - 0.3) * 1.6 + s * 0.3, 0.0, 1.0));
-        sky = mix(sky, shade, density);
-        sunGlow *= 1.0 - density;
-    }
-    sky += u_sun.rgb * u_sun.a * sunGlow;
+    float s4 = s * s;
+    s4 *= s4;
+    sky += u_sun.rgb * (u_sun.a * s4 * s4 * s4 * 0.3);
     sky += vec3(0.55, 0.57, 0.65) * u_cloud.z;
-    if (u_fogParams.x > 0.5) sky = mix(u_fogColor.rgb, sky, smoothstep(-0.02, 0.22, y));
-    o_color = vec4(sky, 1.0);
+    float fog = u_fogParams.x > 0.5 ? 1.0 - smoothstep(-0.02, 0.22, y) : 0.0;
+    v_sky = vec4(sky, fog);
+    float yc = max(y, 0.0);
+    v_cloud = vec3(dir.xz / (yc + 0.15) * 0.3 + u_cloud.y * u_cameraPos.w * vec2(1.0, 0.35),
+                   smoothstep(0.0, 0.18, y) * min(u_cloud.x * 4.0, 1.0));
+    v_sun = s;
+    vec4 clip = u_viewProj * vec4(u_cameraPos.xyz + dir * 10.0, 1.0);
+    gl_Position = clip.xyww;
+}
+)";
+
+const char* const kSkyFS = R"(
+uniform vec4 u_cloudLight;
+uniform vec4 u_cloudDark;
+uniform vec4 u_cloud;  // x: cover, y: drift speed, z: lightning flash
+uniform sampler2D u_cloudTex;
+in vec4 v_sky;
+in vec3 v_cloud;
+in float v_sun;
+layout(location = 0) out vec4 o_color;
+void main() {
+    vec3 sky = v_sky.rgb;
+    float n = texture(u_cloudTex, v_cloud.xy).r;
+    float cover = u_cloud.x;
+    float density = smoothstep(1.0 - cover - 0.12, 1.0 - cover + 0.3, n) * v_cloud.z;
+    vec3 shade = mix(u_cloudDark.rgb, u_cloudLight.rgb, clamp((n - 0.3) * 1.6 + v_sun * 0.3, 0.0, 1.0));
+    sky = mix(sky, shade + vec3(0.55, 0.57, 0.65) * u_cloud.z, density);
+    o_color = vec4(mix(sky, u_fogColor.rgb, v_sky.a), 1.0);
+}
+)";
+
+// The sun's disc: a small billboard in the sky pass.
+const char* const kSunVS = R"(
+layout(location = 0) in vec2 a_corner;
+uniform float u_size;  // angular radius as a fraction of the distance
+out vec2 v_uv;
+void main() {
+    vec3 toSun = -u_lightDir.xyz;
+    vec3 side = normalize(cross(abs(toSun.y) > 0.99 ? vec3(1.0, 0.0, 0.0) : vec3(0.0, 1.0, 0.0), toSun));
+    vec3 up = cross(toSun, side);
+    vec3 p = u_cameraPos.xyz + (toSun + (side * a_corner.x + up * a_corner.y) * (2.0 * u_size)) * 10.0;
+    v_uv = a_corner + 0.5;
+    vec4 clip = u_viewProj * vec4(p, 1.0);
+    gl_Position = clip.xyww;
+}
+)";
+
+const char* const kSunFS = R"(
+uniform sampler2D u_mainTex;
+uniform vec4 u_sun;
+in vec2 v_uv;
+layout(location = 0) out vec4 o_color;
+void main() {
+    float a = texture(u_mainTex, v_uv).a;
+    o_color = vec4(u_sun.rgb * 1.6, clamp(a * 2.5, 0.0, 1.0) * u_sun.a);
 }
 )";
 

@@ -18,6 +18,8 @@ extern const char* const kWaterVS;
 extern const char* const kWaterFS;
 extern const char* const kSkyVS;
 extern const char* const kSkyFS;
+extern const char* const kSunVS;
+extern const char* const kSunFS;
 extern const char* const kUiVS;
 extern const char* const kUiFS;
 extern const char* const kMaskVS;

@@ -43,7 +43,7 @@ public:
     std::shared_ptr<Material> material;  // optional: a texture and tint over the height colours
 
     // The graphics settings the game adjusts (metres, except the density and the switch).
-    float basemapDistance = 1000.0f;      // beyond it the ground loses its detail noise
+    float basemapDistance = 1000.0f;      // beyond it (150 m at most) the ground loses its grain
     float detailObjectDistance = 80.0f;   // grass tufts within this
     float detailObjectDensity = 1.0f;     // fraction of grass tufts drawn
     float treeDistance = 2000.0f;         // no trees beyond this
@@ -68,12 +68,15 @@ public:
 
     static Terrain* activeTerrain();  // the last enabled terrain
 
+    static constexpr int kLodCount = 3;  // every cell, every second, every fourth
     struct Chunk {
-        std::shared_ptr<Mesh> mesh;  // local to the terrain's origin
+        std::shared_ptr<Mesh> lods[kLodCount];  // local to the terrain's origin; skirts hide the seams
         Bounds localBounds;
     };
-    // The ground split into squares for culling; rebuilt after the heights, size or colours change.
+    // The ground split into squares for culling and level of detail; rebuilt after the heights, size or
+    // colours change (call MarkChanged after editing them directly).
     const std::vector<Chunk>& Chunks();
+    float chunkWorldSize() const;  // metres along X of one chunk
     void MarkChanged() { dirty_ = true; }
 
     void OnEnable() override;
@@ -81,6 +84,8 @@ public:
 
 private:
     void BuildChunks();
+    std::shared_ptr<Mesh> BuildChunkMesh(int cx, int cz, int nx, int nz, int step) const;
+    Color GroundColor(float height, Vec3 normal, float x, float z) const;
     int resolution_ = 0;
     std::vector<float> heights_;
     std::vector<Chunk> chunks_;

@@ -17,7 +17,7 @@ Texture::~Texture() { gpu::QueueDelete(gpu::HandleKind::Texture, gpuHandle, gpuC
 
 Texture::Texture(const Texture& o)
     : name(o.name), width(o.width), height(o.height), pixels(o.pixels), version(o.version),
-      linearFilter(o.linearFilter), repeat(o.repeat), renderTarget(o.renderTarget) {}
+      linearFilter(o.linearFilter), repeat(o.repeat), mipmaps(o.mipmaps), renderTarget(o.renderTarget) {}
 
 Texture& Texture::operator=(const Texture& o) {
     if (this == &o) return *this;
@@ -32,6 +32,7 @@ Texture& Texture::operator=(const Texture& o) {
     version = o.version + 1;
     linearFilter = o.linearFilter;
     repeat = o.repeat;
+    mipmaps = o.mipmaps;
     renderTarget = o.renderTarget;
     return *this;
 }

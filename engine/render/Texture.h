@@ -20,6 +20,7 @@ struct Texture {
     uint64_t version = 1;         // bumped when pixels change
     bool linearFilter = true;
     bool repeat = false;
+    bool mipmaps = true;          // repeating filtered textures (3D surfaces) get mipmaps unless this is off
     uint32_t gpuHandle = 0;       // owned by the renderer
     uint64_t gpuVersion = 0;      // version last uploaded
     uint64_t gpuContext = 0;      // GL context the handle belongs to (a handle from an older one is remade)
