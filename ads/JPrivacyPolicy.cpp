@@ -51,7 +51,8 @@ JPrivacyPolicy* JPrivacyPolicy::Create(tl::Transform* parent) {
     adui::Label(adui::Rect(card->transform(), "Title", {0.5f, 1.0f}, {0, -16}, {580, 40}),
                 AdShow::AdFanYi("用户协议与隐私政策", "Terms and privacy policy"), 26, tl::Color::white());
     adui::Label(adui::Rect(card->transform(), "Body", {0.5f, 0.5f}, {0, 20}, {560, 120}),
-                AdShow::AdFanYi("请阅读并同意隐私政策后开始游戏。", "Please read and agree to the privacy policy to play."),
+                AdShow::AdFanYi("请阅读并同意隐私政策后开始游戏。",
+                                "Please read and agree to the privacy policy to play."),
                 18, tl::Color{0.85f, 0.88f, 0.92f, 1});
     const tl::Color green{0.18f, 0.62f, 0.32f, 1}, grey{0.35f, 0.38f, 0.42f, 1};
     gate->policyBtn = adui::MakeButton(adui::Rect(card->transform(), "Policy", {0.5f, 0.0f}, {-200, 20}, {170, 44}),

@@ -2,10 +2,10 @@
 
 #include "ads/ClientIdeSystem.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/publisher/ImageDownloader.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Settings.h"
+#include "engine/publisher/ImageDownloader.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -108,16 +108,17 @@ void NativeAdView::ShowAd(const NativeAdData& data) {
     config_ = data.config;
     layout_ = LayoutForCreativeType(item_.creativeType);
     const auto& urls = item_.imgUrlList;
-    const int wanted = layout_ == NativeAdLayout::ThreePictures ? 3 : layout_ == NativeAdLayout::None ? 0 : 1;
-    for (int i = 0; i < wanted; ++i) {
-        if (static_cast<size_t>(i) < urls.size()) pictureUrls_[static_cast<size_t>(i)] = urls[static_cast<size_t>(i)];
-        else tl::Debug::LogWarning("native ad " + item_.adId + ": picture " + std::to_string(i + 1) + " of its layout is missing");
+    const size_t wanted = layout_ == NativeAdLayout::ThreePictures ? 3 : layout_ == NativeAdLayout::None ? 0 : 1;
+    for (size_t i = 0; i < wanted; ++i) {
+        if (i < urls.size()) pictureUrls_[i] = urls[i];
+        else tl::Debug::LogWarning("native ad " + item_.adId + ": its layout's picture " + std::to_string(i + 1) +
+                                   " has no address");
     }
     OnAdData(data);
     showing_ = true;
     ApplyToWidgets();
-    for (int slot = 0; slot < kPictureSlots; ++slot)
-        if (!pictureUrls_[static_cast<size_t>(slot)].empty()) RequestPicture(slot, pictureUrls_[static_cast<size_t>(slot)]);
+    for (size_t slot = 0; slot < pictureUrls_.size(); ++slot)
+        if (!pictureUrls_[slot].empty()) RequestPicture(static_cast<int>(slot), pictureUrls_[slot]);
     Report("reportAdShow", false);
 }
 

@@ -16,7 +16,9 @@ using Received = std::vector<std::pair<std::string, std::string>>;
 struct FakeView : VideoPlaceholderView {
     std::vector<std::string>* events;
     explicit FakeView(std::vector<std::string>* e) : events(e) {}
-    void Show(std::string_view tag, int s) override { events->push_back("show " + std::string(tag) + " " + std::to_string(s)); }
+    void Show(std::string_view tag, int s) override {
+        events->push_back("show " + std::string(tag) + " " + std::to_string(s));
+    }
     void SetSecondsLeft(int s) override { events->push_back(std::to_string(s)); }
     void Hide() override { events->push_back("hide"); }
 };

@@ -136,9 +136,10 @@ std::string MakePng(int w, int h) {
             px[3] = 255;
         }
     std::string out;
-    stbi_write_png_to_func(
-        [](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), static_cast<size_t>(size)); },
-        &out, w, h, 4, rgba.data(), w * 4);
+    auto append = [](void* ctx, void* data, int size) {
+        static_cast<std::string*>(ctx)->append(static_cast<char*>(data), static_cast<size_t>(size));
+    };
+    stbi_write_png_to_func(append, &out, w, h, 4, rgba.data(), w * 4);
     return out;
 }
 
