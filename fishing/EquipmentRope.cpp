@@ -1,5 +1,8 @@
 #include "fishing/EquipmentRope.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/render/LineRenderer.h"  // Rope.h needs the full type
+#include "engine/rope/Rope.h"
 #include "fishing/FishingScript.h"
 
 LineRope EquipmentLineRope(const FishingScript* fishing) {
@@ -7,7 +10,21 @@ LineRope EquipmentLineRope(const FishingScript* fishing) {
     return FindLineRope();
 }
 
-// The engine's rope component is not there yet: these have nothing to act on.
-void SetRopeStartAnchor(const LineRope&, tl::GameObject*) {}
-void SetRopeMaterial(const LineRope&, const std::shared_ptr<tl::Material>&) {}
-void SetRopeVisible(const LineRope&, bool) {}
+void SetRopeStartAnchor(const LineRope& rope, tl::GameObject* anchor) {
+    tl::Rope* r = rope.get();
+    if (!r || !anchor || r->nodes.empty()) return;
+    r->nodes[0].transform = anchor->transform();
+    r->Rebuild();
+}
+
+void SetRopeMaterial(const LineRope& rope, const std::shared_ptr<tl::Material>& material) {
+    tl::Rope* r = rope.get();
+    if (!r) return;
+    r->material = material;
+    r->sectionMaterial = material;
+    r->Rebuild();
+}
+
+void SetRopeVisible(const LineRope& rope, bool visible) {
+    if (tl::Rope* r = rope.get()) r->SetVisible(visible);
+}

@@ -1,5 +1,7 @@
 #include "fishing/Podbierak.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -14,6 +16,12 @@ void Podbierak::OnEnable() {
 bool Podbierak::InWaterState() const { return !lifting_ && motion_ >= 1.0f; }
 
 void Podbierak::Update() {
+    if (poleLength > 0 && netHandle) {
+        if (const tl::GameObject* water = tl::GameObject::FindWithTag("Water")) {
+            const float drop = netHandle->transform()->position().y - water->transform()->position().y - 0.05f;
+            downEuler.x = std::asin(tl::Mathf::Clamp(drop / poleLength, -1.0f, 1.0f)) * tl::kRad2Deg;
+        }
+    }
     const float step = tl::Time::deltaTime() / (lowerSeconds > 0 ? lowerSeconds : 0.01f);
     motion_ = tl::Mathf::MoveTowards(motion_, lifting_ ? 0.0f : 1.0f, step);
     if (netHandle) {

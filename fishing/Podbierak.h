@@ -18,6 +18,7 @@ public:
     float lowerSeconds = 0.8f;              // time to reach the water
     tl::Vec3 upEuler{-60, 0, 0};            // netHandle's local rotation out of the water
     tl::Vec3 downEuler{25, 0, 0};           // and in it
+    float poleLength = 0.0f;                // > 0: the pole (along netHandle's +Z) is tilted so its end meets the water
 
     void OnEnable() override;
     void Update() override;

@@ -25,5 +25,7 @@ void Real::Update() {
         AnimSetSpeed(gameObject(), 0.0f);  // the spool stops where it is
     }
     const float speed = animationSpeed();
-    if (rotor && speed > 0) rotor->Rotate(tl::Vec3{0, 0, 1}, degreesPerSecond * speed * tl::Time::deltaTime());
+    if (speed <= 0) return;
+    for (const Spinner& s : spinners)
+        if (s.part) s.part->Rotate(s.axis, degreesPerSecond * speed * tl::Time::deltaTime());
 }
