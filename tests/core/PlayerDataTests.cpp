@@ -229,3 +229,31 @@ TEST_F(PlayerDataTest, SettingsAndGraphicsLevel) {
 }
 
 }  // namespace
+
+#include "engine/render/Terrain.h"
+
+namespace {
+
+TEST(GraphicsLevel, TerrainDistancesAndFoliageFollowTheLevel) {
+    TestWorld world;
+    GameManager* gm = CreateGameManagerObject();
+    world.Step();
+    auto* terrain = tl::GameObject::Create("Terrain")->AddComponent<tl::Terrain>();
+    struct Case { int level; float base, detail, trees; bool foliage; };
+    const Case cases[] = {{0, 0, 0, 0, false}, {1, 5, 10, 10, true}, {3, 15, 30, 30, true}};
+    for (const auto& c : cases) {
+        gm->PlayerData_.graphic_level = c.level;
+        gm->PlayerData_.SetGraphicsQuality();
+        EXPECT_FLOAT_EQ(terrain->basemapDistance, c.base);
+        EXPECT_FLOAT_EQ(terrain->detailObjectDistance, c.detail);
+        EXPECT_FLOAT_EQ(terrain->treeBillboardDistance, c.trees);
+        EXPECT_FLOAT_EQ(terrain->treeDistance, c.trees);
+        EXPECT_EQ(terrain->drawTreesAndFoliage, c.foliage);
+    }
+    terrain->gameObject()->SetActive(false);
+    gm->PlayerData_.graphic_level = 2;
+    gm->PlayerData_.SetGraphicsQuality();
+    EXPECT_FLOAT_EQ(terrain->basemapDistance, 15) << "an inactive terrain is left alone";
+}
+
+}  // namespace
