@@ -637,7 +637,7 @@ struct PhysicsWorld::Impl {
 };
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
-    systemId_ = Engine::Current().AddSystem(FramePhase::FixedStep, [this] { Step(Engine::Current().time.fixedDeltaTime); });
+    Engine::Current().AddSystem(FramePhase::FixedStep, [this] { Step(Engine::Current().time.fixedDeltaTime); });
 }
 
 PhysicsWorld::~PhysicsWorld() = default;

@@ -64,7 +64,6 @@ public:
 
 private:
     std::unique_ptr<Impl> impl_;
-    int systemId_ = 0;
     int stepCount_ = 0;
 };
 
