@@ -1,67 +1,111 @@
 #include "engine/tween/Ease.h"
 
-#include <cmath>
-#include <cstdint>  // tweeny needs it before its headers
+#include <cstdint>  // tweeny's headers use fixed-width integers without including it
 
 #include <tweeny/easing.h>
+
+#include <cmath>
 
 namespace tl {
 
 namespace {
-constexpr float kBack = 1.70158f;
+
+constexpr float kPi = 3.14159265358979323846f;
+constexpr float kTwoPi = 2.0f * kPi;
+
 template <class E>
 float Run(const E& e, float t) {
-    return e.run(t, 0.0f, 1.0f);
+    return e.template run<float>(t, 0.0f, 1.0f);
 }
+
+// Back with a custom overshoot (tweeny's is fixed at the default).
+float BackIn(float t, float s) { return t * t * ((s + 1) * t - s); }
+float BackOut(float t, float s) {
+    t -= 1;
+    return t * t * ((s + 1) * t + s) + 1;
+}
+float BackInOut(float t, float s) {
+    s *= 1.525f;
+    t *= 2;
+    if (t < 1) return 0.5f * (t * t * ((s + 1) * t - s));
+    t -= 2;
+    return 0.5f * (t * t * ((s + 1) * t + s) + 2);
+}
+
+// Elastic and expo are written out: tweeny's elastic snaps to the end at t = 0.999 and its expo does not
+// start at exactly 0.
+float ElasticShift(float& amplitude, float period) {
+    if (amplitude < 1) {
+        amplitude = 1;
+        return period / 4;
+    }
+    return period / kTwoPi * std::asin(1 / amplitude);
+}
+
+float ElasticIn(float t, float a, float p) {
+    if (t <= 0) return 0;
+    if (t >= 1) return 1;
+    float s = ElasticShift(a, p);
+    t -= 1;
+    return -(a * std::pow(2.0f, 10 * t) * std::sin((t - s) * kTwoPi / p));
+}
+
+float ElasticOut(float t, float a, float p) {
+    if (t <= 0) return 0;
+    if (t >= 1) return 1;
+    float s = ElasticShift(a, p);
+    return a * std::pow(2.0f, -10 * t) * std::sin((t - s) * kTwoPi / p) + 1;
+}
+
+float ElasticInOut(float t, float a, float p) {
+    if (t <= 0) return 0;
+    if (t >= 1) return 1;
+    float s = ElasticShift(a, p);
+    t = t * 2 - 1;
+    if (t < 0) return -0.5f * (a * std::pow(2.0f, 10 * t) * std::sin((t - s) * kTwoPi / p));
+    return a * std::pow(2.0f, -10 * t) * std::sin((t - s) * kTwoPi / p) * 0.5f + 1;
+}
+
 }  // namespace
 
-float Evaluate(Ease ease, float t) {
-    using tweeny::easing;
-    if (t <= 0.0f) return 0.0f;
-    if (t >= 1.0f) return 1.0f;
+float EaseValue(Ease ease, float t, float k, float period) {
+    using E = tweeny::easing;
+    if (t <= 0) return ease == Ease::Linear ? t : 0.0f;
+    if (t >= 1) return 1.0f;
+    float p = period > 0 ? period : 0.3f;
     switch (ease) {
         case Ease::Linear: return t;
-        case Ease::InSine: return Run(easing::sinusoidalIn, t);
-        case Ease::OutSine: return Run(easing::sinusoidalOut, t);
-        case Ease::InOutSine: return Run(easing::sinusoidalInOut, t);
-        case Ease::InQuad: return Run(easing::quadraticIn, t);
-        case Ease::OutQuad: return Run(easing::quadraticOut, t);
-        case Ease::InOutQuad: return Run(easing::quadraticInOut, t);
-        case Ease::InCubic: return Run(easing::cubicIn, t);
-        case Ease::OutCubic: return Run(easing::cubicOut, t);
-        case Ease::InOutCubic: return Run(easing::cubicInOut, t);
-        case Ease::InQuart: return Run(easing::quarticIn, t);
-        case Ease::OutQuart: return Run(easing::quarticOut, t);
-        case Ease::InOutQuart: return Run(easing::quarticInOut, t);
-        case Ease::InQuint: return Run(easing::quinticIn, t);
-        case Ease::OutQuint: return Run(easing::quinticOut, t);
-        case Ease::InOutQuint: return Run(easing::quinticInOut, t);
-        // The exponential curves are written out so they meet 0 and 1 exactly.
-        case Ease::InExpo: return std::pow(2.0f, 10.0f * (t - 1.0f));
-        case Ease::OutExpo: return 1.0f - std::pow(2.0f, -10.0f * t);
+        case Ease::InSine: return Run(E::sinusoidalIn, t);
+        case Ease::OutSine: return Run(E::sinusoidalOut, t);
+        case Ease::InOutSine: return Run(E::sinusoidalInOut, t);
+        case Ease::InQuad: return Run(E::quadraticIn, t);
+        case Ease::OutQuad: return Run(E::quadraticOut, t);
+        case Ease::InOutQuad: return Run(E::quadraticInOut, t);
+        case Ease::InCubic: return Run(E::cubicIn, t);
+        case Ease::OutCubic: return Run(E::cubicOut, t);
+        case Ease::InOutCubic: return Run(E::cubicInOut, t);
+        case Ease::InQuart: return Run(E::quarticIn, t);
+        case Ease::OutQuart: return Run(E::quarticOut, t);
+        case Ease::InOutQuart: return Run(E::quarticInOut, t);
+        case Ease::InQuint: return Run(E::quinticIn, t);
+        case Ease::OutQuint: return Run(E::quinticOut, t);
+        case Ease::InOutQuint: return Run(E::quinticInOut, t);
+        case Ease::InExpo: return std::pow(2.0f, 10 * (t - 1));
+        case Ease::OutExpo: return 1 - std::pow(2.0f, -10 * t);
         case Ease::InOutExpo:
-            return t < 0.5f ? 0.5f * std::pow(2.0f, 20.0f * t - 10.0f) : 1.0f - 0.5f * std::pow(2.0f, -20.0f * t + 10.0f);
-        case Ease::InCirc: return Run(easing::circularIn, t);
-        case Ease::OutCirc: return Run(easing::circularOut, t);
-        case Ease::InOutCirc: return Run(easing::circularInOut, t);
-        case Ease::InBack: return t * t * ((kBack + 1.0f) * t - kBack);
-        case Ease::OutBack: {
-            float u = t - 1.0f;
-            return u * u * ((kBack + 1.0f) * u + kBack) + 1.0f;
-        }
-        case Ease::InOutBack: {
-            const float s = kBack * 1.525f;
-            float u = t * 2.0f;
-            if (u < 1.0f) return 0.5f * (u * u * ((s + 1.0f) * u - s));
-            u -= 2.0f;
-            return 0.5f * (u * u * ((s + 1.0f) * u + s) + 2.0f);
-        }
-        case Ease::InElastic: return Run(easing::elasticIn, t);
-        case Ease::OutElastic: return Run(easing::elasticOut, t);
-        case Ease::InOutElastic: return Run(easing::elasticInOut, t);
-        case Ease::InBounce: return Run(easing::bounceIn, t);
-        case Ease::OutBounce: return Run(easing::bounceOut, t);
-        case Ease::InOutBounce: return Run(easing::bounceInOut, t);
+            return t < 0.5f ? 0.5f * std::pow(2.0f, 10 * (2 * t - 1)) : 0.5f * (2 - std::pow(2.0f, -10 * (2 * t - 1)));
+        case Ease::InCirc: return Run(E::circularIn, t);
+        case Ease::OutCirc: return Run(E::circularOut, t);
+        case Ease::InOutCirc: return Run(E::circularInOut, t);
+        case Ease::InElastic: return ElasticIn(t, k, p);
+        case Ease::OutElastic: return ElasticOut(t, k, p);
+        case Ease::InOutElastic: return ElasticInOut(t, k, p * (period > 0 ? 1.0f : 1.5f));
+        case Ease::InBack: return k == kDefaultOvershoot ? Run(E::backIn, t) : BackIn(t, k);
+        case Ease::OutBack: return k == kDefaultOvershoot ? Run(E::backOut, t) : BackOut(t, k);
+        case Ease::InOutBack: return k == kDefaultOvershoot ? Run(E::backInOut, t) : BackInOut(t, k);
+        case Ease::InBounce: return Run(E::bounceIn, t);
+        case Ease::OutBounce: return Run(E::bounceOut, t);
+        case Ease::InOutBounce: return Run(E::bounceInOut, t);
     }
     return t;
 }

@@ -1,5 +1,7 @@
 #pragma once
-// Easing curves: map the linear progress t in [0, 1] to the eased progress.
+// Easing curves: progress t in [0, 1] to eased progress (0 at t = 0, 1 at t = 1; back and elastic overshoot
+// in between). The Penner family, with the familiar tween library's parameters: back overshoot 1.70158,
+// elastic amplitude 1.70158 and period 0.3.
 
 namespace tl {
 
@@ -12,11 +14,16 @@ enum class Ease {
     InQuint, OutQuint, InOutQuint,
     InExpo, OutExpo, InOutExpo,
     InCirc, OutCirc, InOutCirc,
-    InBack, OutBack, InOutBack,
     InElastic, OutElastic, InOutElastic,
+    InBack, OutBack, InOutBack,
     InBounce, OutBounce, InOutBounce,
 };
 
-float Evaluate(Ease ease, float t);
+inline constexpr float kDefaultOvershoot = 1.70158f;  // back overshoot, elastic amplitude
+
+// `overshootOrAmplitude` is the back overshoot or the elastic amplitude; `period` is the elastic period
+// (0: 0.3).
+float EaseValue(Ease ease, float t, float overshootOrAmplitude = kDefaultOvershoot, float period = 0.0f);
+inline float Evaluate(Ease ease, float t) { return EaseValue(ease, t); }
 
 }  // namespace tl

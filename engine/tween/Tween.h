@@ -1,16 +1,16 @@
 #pragma once
-// Tweens: values animated over time with an ease, loops, delays and callbacks, alone or in sequences,
-// on game time or (SetUpdate(true)) on real time, so an interface animates while game time is stopped.
+// Tweens in the familiar tween library's style: a tween animates one value from where it is when it starts
+// (after its delay) to an end value over a duration, with an ease, loops and callbacks; a Sequence arranges
+// tweens, intervals and callbacks on one timeline. Tweens play at once, on game time unless SetUpdate(true)
+// puts them on real time (so a panel animates while the time scale is 0), and are updated after LateUpdate.
+// A tween whose target object is destroyed is killed silently, callbacks and all.
 //
-//   DOScale(panel->transform(), Vec3::one(), 0.3f).SetEase(Ease::OutBounce).SetUpdate(true).OnComplete(...);
-//   Sequence s = DOTweenSequence();
-//   s.Append(DOScale(t, 1.5f, 0.1f)).Append(DOScale(t, 0.8f, 0.12f)).Join(DOFade(group, 1, 0.3f));
-//
-// A tween starts playing when it is made, reads its start value when its delay has passed, and dies
-// silently with its target object. Appending it to a sequence hands it over to the sequence.
+//   Tween::DOScale(panel->transform(), Vec3::one(), 0.3f).SetEase(Ease::OutQuint).SetUpdate(true)
+//       .OnComplete([] { ... });
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -19,122 +19,197 @@
 
 namespace tl {
 
-class Transform;
+class CanvasGroup;
 class Engine;
+class GameObject;
+class Graphic;
+class Image;
+class RectTransform;
+class Transform;
 
-enum class LoopType { Restart, Yoyo };
-
-// The shared state behind a Tween or Sequence handle.
-struct TweenCore {
-    virtual ~TweenCore() = default;
-
-    float duration = 0.0f;  // one loop, seconds
-    float delay = 0.0f;
-    int loops = 1;          // -1: endless
-    LoopType loopType = LoopType::Restart;
-    Ease ease = Ease::OutQuad;
-    bool realTime = false;
-    bool playing = true;
-    bool killed = false;
-    bool completed = false;
-    bool nested = false;    // owned by a sequence
-    bool started = false;
-    double elapsed = 0.0;   // including the delay
-    std::weak_ptr<ObjectLife> target;
-    bool hasTarget = false;
-    std::function<void()> onStart, onUpdate, onComplete, onKill;
-
-    double FullDuration() const;  // infinite for endless loops
-    bool TargetAlive() const;
-    // Moves to `time` seconds from the start (delay included) and applies the value there.
-    void GoTo(double time);
-
-protected:
-    virtual void Begin() {}                              // the delay has passed: capture start values
-    virtual void Apply(float easedT, float linearT) = 0;  // one loop's progress
-    virtual void CrossCallbacks(double /*from*/, double /*to*/) {}
-    double lastLocal_ = 0.0;
+enum class LoopType { Restart, Yoyo, Incremental };
+enum class RotateMode {
+    Fast,           // the shortest way to the end rotation
+    FastBeyond360,  // the Euler angles move as given, so 0 to 360 is a full turn
 };
+
+namespace detail {
+struct TweenCore;
+}
+
+class Sequence;
 
 class Tween {
 public:
-    Tween() = default;
-    explicit Tween(std::shared_ptr<TweenCore> core) : core_(std::move(core)) {}
+    Tween() = default;  // an empty handle: every call on it does nothing
 
-    Tween& SetEase(Ease e);
-    Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
+    // ---- settings ----
+    Tween& SetEase(Ease ease);
+    Tween& SetEase(Ease ease, float overshootOrAmplitude, float period = 0.0f);
+    Tween& SetEase(std::function<float(float)> curve);  // custom: progress in [0, 1] to eased progress
+    Tween& SetLoops(int loops, LoopType type = LoopType::Restart);  // -1: endless
     Tween& SetDelay(float seconds);
-    Tween& SetUpdate(bool independentOfTimeScale);  // true: real time
-    Tween& SetTarget(const Object* target);
-    Tween& OnStart(std::function<void()> fn);
+    Tween& SetUpdate(bool independentUpdate);  // true: real time, unaffected by the time scale
+    Tween& SetTimeScale(float scale);
+    Tween& SetAutoKill(bool autoKill);         // false: stays alive after completing (to Restart or rewind)
+    Tween& SetRelative(bool relative = true);  // the end value is an offset from the start value
+    Tween& SetTarget(const Object* target);    // killed with it; found by Tween::Kill(target)
+    Tween& SetLink(const GameObject* object) ;
+    Tween& SetId(std::string id);
+    Tween& From();                             // play from the end value back to the current one
+    Tween& OnStart(std::function<void()> fn);  // first time it plays, after the delay
+    Tween& OnPlay(std::function<void()> fn);
+    Tween& OnPause(std::function<void()> fn);
     Tween& OnUpdate(std::function<void()> fn);
+    Tween& OnStepComplete(std::function<void()> fn);  // each loop
     Tween& OnComplete(std::function<void()> fn);
     Tween& OnKill(std::function<void()> fn);
 
-    void Kill(bool complete = false);  // complete: jump to the end (and run OnComplete) first
-    void Complete();
+    // ---- control ----
+    void Kill(bool complete = false);
     void Pause();
     void Play();
-    bool IsActive() const;   // made and neither finished nor killed
-    bool IsPlaying() const;
-    float Duration(bool includeLoops = true) const;
-    float Elapsed() const;
+    void TogglePause();
+    void Restart(bool includeDelay = true);
+    void Rewind();  // back to the start, paused
+    void Complete();
+    void Goto(float seconds, bool andPlay = false);
+    void PlayForward();
+    void PlayBackwards();
 
-    const std::shared_ptr<TweenCore>& core() const { return core_; }
+    bool IsActive() const;   // not killed
+    bool IsPlaying() const;  // active, not paused, not complete
+    bool IsComplete() const;
+    bool IsBackwards() const;
+    float Duration(bool includeLoops = true) const;  // -1 for endless loops with includeLoops
+    float Elapsed(bool includeLoops = true) const;
+    float ElapsedPercentage(bool includeLoops = true) const;
+    int CompletedLoops() const;
+    const std::string& id() const;
+    explicit operator bool() const { return IsActive(); }
 
-private:
-    std::shared_ptr<TweenCore> core_;
+    // ---- tweens of things ----
+    static Tween DOMove(Transform* t, Vec3 to, float duration);
+    static Tween DOMoveX(Transform* t, float to, float duration);
+    static Tween DOMoveY(Transform* t, float to, float duration);
+    static Tween DOMoveZ(Transform* t, float to, float duration);
+    static Tween DOLocalMove(Transform* t, Vec3 to, float duration);
+    static Tween DOLocalMoveX(Transform* t, float to, float duration);
+    static Tween DOLocalMoveY(Transform* t, float to, float duration);
+    static Tween DOScale(Transform* t, Vec3 to, float duration);
+    static Tween DOScale(Transform* t, float to, float duration);
+    static Tween DOScaleX(Transform* t, float to, float duration);
+    static Tween DOScaleY(Transform* t, float to, float duration);
+    static Tween DORotate(Transform* t, Vec3 euler, float duration, RotateMode mode = RotateMode::Fast);
+    static Tween DOLocalRotate(Transform* t, Vec3 euler, float duration, RotateMode mode = RotateMode::Fast);
+    static Tween DOPunchScale(Transform* t, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
+    static Tween DOPunchPosition(Transform* t, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
+    static Tween DOAnchorPos(RectTransform* r, Vec2 to, float duration);
+    static Tween DOAnchorPosX(RectTransform* r, float to, float duration);
+    static Tween DOAnchorPosY(RectTransform* r, float to, float duration);
+    static Tween DOSizeDelta(RectTransform* r, Vec2 to, float duration);
+    static Tween DOFade(Graphic* g, float alpha, float duration);  // images and texts
+    static Tween DOColor(Graphic* g, Color to, float duration);
+    static Tween DOFade(CanvasGroup* g, float alpha, float duration);
+    static Tween DOFillAmount(Image* img, float to, float duration);
+
+    // ---- any value ----
+    static Tween To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration);
+    static Tween To(std::function<Vec2()> getter, std::function<void(Vec2)> setter, Vec2 end, float duration);
+    static Tween To(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 end, float duration);
+    static Tween To(std::function<Color()> getter, std::function<void(Color)> setter, Color end, float duration);
+    // Calls `fn` after `delay` seconds (real time unless told otherwise).
+    static Tween DelayedCall(float delay, std::function<void()> fn, bool ignoreTimeScale = true);
+
+    // ---- all tweens ----
+    static int Kill(const Object* target, bool complete = false);  // every tween of the target; returns how many
+    static int KillById(const std::string& id, bool complete = false);
+    static int KillAll(bool complete = false);
+    static int PauseAll();
+    static int PlayAll();
+    static bool IsTweening(const Object* target);
+    static int TotalPlayingTweens();
+
+protected:
+    explicit Tween(std::shared_ptr<detail::TweenCore> core) : core_(std::move(core)) {}
+    friend class Sequence;
+    std::shared_ptr<detail::TweenCore> core_;
 };
 
+// A timeline of tweens, intervals and callbacks. Tweens added to it are played by it (not on their own).
 class Sequence : public Tween {
 public:
     Sequence() = default;
-    explicit Sequence(std::shared_ptr<TweenCore> core) : Tween(std::move(core)) {}
+    static Sequence Create();
 
-    Sequence& Append(const Tween& t);
-    Sequence& Join(const Tween& t);                  // at the start of the last appended or joined
-    Sequence& Insert(float atSeconds, const Tween& t);
+    Sequence& Append(Tween t);                  // after everything so far
+    Sequence& Join(Tween t);                    // alongside the last appended or joined
+    Sequence& Insert(float atSeconds, Tween t);
+    Sequence& Prepend(Tween t);                 // before everything, pushing it later
     Sequence& AppendInterval(float seconds);
     Sequence& PrependInterval(float seconds);
     Sequence& AppendCallback(std::function<void()> fn);
     Sequence& InsertCallback(float atSeconds, std::function<void()> fn);
-};
+    Sequence& JoinCallback(std::function<void()> fn);
 
-// ---- makers ----
-
-// Generic tweens between a getter's value at the start and `end`.
-Tween DOTween(std::function<float()> getter, std::function<void(float)> setter, float end, float duration);
-Tween DOTween(std::function<Vec2()> getter, std::function<void(Vec2)> setter, Vec2 end, float duration);
-Tween DOTween(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 end, float duration);
-Tween DOTween(std::function<Color()> getter, std::function<void(Color)> setter, Color end, float duration);
-Sequence DOTweenSequence();
-
-Tween DOMove(Transform* t, Vec3 end, float duration);
-Tween DOLocalMove(Transform* t, Vec3 end, float duration);
-Tween DOLocalMoveX(Transform* t, float end, float duration);
-Tween DOLocalMoveY(Transform* t, float end, float duration);
-Tween DOMoveY(Transform* t, float end, float duration);
-Tween DOScale(Transform* t, Vec3 end, float duration);
-Tween DOScale(Transform* t, float end, float duration);
-Tween DORotate(Transform* t, Vec3 endEuler, float duration);       // world, shortest way
-Tween DOLocalRotate(Transform* t, Vec3 endEuler, float duration);  // local, shortest way
-
-// Kills every tween on `target` (optionally completing them first); returns how many.
-int DOKill(const Object* target, bool complete = false);
-
-// Engine global that runs every playing tween once a frame, after LateUpdate.
-class TweenManager {
-public:
-    static TweenManager& Of(Engine& engine);
-    void Add(std::shared_ptr<TweenCore> core);
-    int KillTarget(const Object* target, bool complete);
-    size_t activeCount() const;
-    void Update(float deltaTime, float unscaledDeltaTime);
+    // The common settings, returning the sequence for chaining.
+    Sequence& SetEase(Ease e) { Tween::SetEase(e); return *this; }
+    Sequence& SetLoops(int loops, LoopType type = LoopType::Restart) { Tween::SetLoops(loops, type); return *this; }
+    Sequence& SetDelay(float s) { Tween::SetDelay(s); return *this; }
+    Sequence& SetUpdate(bool independent) { Tween::SetUpdate(independent); return *this; }
+    Sequence& SetAutoKill(bool on) { Tween::SetAutoKill(on); return *this; }
+    Sequence& SetTarget(const Object* t) { Tween::SetTarget(t); return *this; }
+    Sequence& SetLink(const GameObject* g) { Tween::SetLink(g); return *this; }
+    Sequence& SetId(std::string id) { Tween::SetId(std::move(id)); return *this; }
+    Sequence& OnStart(std::function<void()> fn) { Tween::OnStart(std::move(fn)); return *this; }
+    Sequence& OnUpdate(std::function<void()> fn) { Tween::OnUpdate(std::move(fn)); return *this; }
+    Sequence& OnStepComplete(std::function<void()> fn) { Tween::OnStepComplete(std::move(fn)); return *this; }
+    Sequence& OnComplete(std::function<void()> fn) { Tween::OnComplete(std::move(fn)); return *this; }
+    Sequence& OnKill(std::function<void()> fn) { Tween::OnKill(std::move(fn)); return *this; }
 
 private:
-    std::vector<std::shared_ptr<TweenCore>> tweens_;
-    bool attached_ = false;
-    friend struct TweenManagerAccess;
+    explicit Sequence(std::shared_ptr<detail::TweenCore> core) : Tween(std::move(core)) {}
 };
+
+// The engine's running tweens, advanced in FramePhase::PostLateUpdate.
+class TweenManager {
+public:
+    TweenManager();
+    ~TweenManager();
+    TweenManager(const TweenManager&) = delete;
+    TweenManager& operator=(const TweenManager&) = delete;
+    static TweenManager& Get();                    // the current engine's
+    static TweenManager& Of(Engine& engine);
+
+    void Update(float deltaTime, float unscaledDeltaTime);
+    void Add(std::shared_ptr<detail::TweenCore> core);
+    size_t activeCount() const;                    // stand-alone tweens alive (a sequence counts once)
+    int KillTarget(const Object* target, bool complete);
+    const std::vector<std::shared_ptr<detail::TweenCore>>& tweens() const { return tweens_; }
+
+private:
+    std::vector<std::shared_ptr<detail::TweenCore>> tweens_;
+    std::vector<std::shared_ptr<detail::TweenCore>> added_;  // made while updating: they start next frame
+    bool updating_ = false;
+    int systemId_ = 0;
+};
+
+// ---- the same, as free functions ----
+
+inline Tween DOTween(std::function<float()> g, std::function<void(float)> s, float end, float d) { return Tween::To(std::move(g), std::move(s), end, d); }
+inline Tween DOTween(std::function<Vec2()> g, std::function<void(Vec2)> s, Vec2 end, float d) { return Tween::To(std::move(g), std::move(s), end, d); }
+inline Tween DOTween(std::function<Vec3()> g, std::function<void(Vec3)> s, Vec3 end, float d) { return Tween::To(std::move(g), std::move(s), end, d); }
+inline Tween DOTween(std::function<Color()> g, std::function<void(Color)> s, Color end, float d) { return Tween::To(std::move(g), std::move(s), end, d); }
+inline Sequence DOTweenSequence() { return Sequence::Create(); }
+inline Tween DOMove(Transform* t, Vec3 end, float d) { return Tween::DOMove(t, end, d); }
+inline Tween DOMoveY(Transform* t, float end, float d) { return Tween::DOMoveY(t, end, d); }
+inline Tween DOLocalMove(Transform* t, Vec3 end, float d) { return Tween::DOLocalMove(t, end, d); }
+inline Tween DOLocalMoveX(Transform* t, float end, float d) { return Tween::DOLocalMoveX(t, end, d); }
+inline Tween DOLocalMoveY(Transform* t, float end, float d) { return Tween::DOLocalMoveY(t, end, d); }
+inline Tween DOScale(Transform* t, Vec3 end, float d) { return Tween::DOScale(t, end, d); }
+inline Tween DOScale(Transform* t, float end, float d) { return Tween::DOScale(t, end, d); }
+inline Tween DORotate(Transform* t, Vec3 euler, float d, RotateMode m = RotateMode::Fast) { return Tween::DORotate(t, euler, d, m); }
+inline Tween DOLocalRotate(Transform* t, Vec3 euler, float d, RotateMode m = RotateMode::Fast) { return Tween::DOLocalRotate(t, euler, d, m); }
+inline int DOKill(const Object* target, bool complete = false) { return Tween::Kill(target, complete); }
 
 }  // namespace tl

@@ -3,11 +3,11 @@
 // clamped to the content's bounds (elastically or hard) and gliding on with inertia after a drag.
 
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIEvent.h"
 
 namespace tl {
 
-class RectTransform;
 
 class ScrollRect : public UIBehaviour,
                    public IInitializePotentialDragHandler, public IBeginDragHandler, public IDragHandler,

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/UIEvent.h"
 
 namespace tl {
 
-class Graphic;
 class ToggleGroup;
 
 struct ColorBlock {

@@ -2,11 +2,11 @@
 // A value between minValue and maxValue set by dragging along the fill area or the handle area; the fill
 // rectangle stretches to the value and the handle rectangle sits at it.
 
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 
 namespace tl {
 
-class RectTransform;
 
 class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
 public:
