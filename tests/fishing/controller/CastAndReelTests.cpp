@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "engine/core/Transform.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/rope/Rope.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -269,6 +271,60 @@ TEST(Walk, JoystickWalksTheAnglerAndRemovesTheCastMarker) {
     s.joystick->virtualAxes = {0, 0};
     s.Step(2);
     EXPECT_EQ(s.fishing->Mode, FishingMode::Idle);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Rope, RestValuesAreTakenAtCreationAndShapingRebuildsOnlyOnChange) {
+    TestWorld world;
+    FishingTestScene s(world);
+    ASSERT_TRUE(s.line);
+    EXPECT_EQ(s.fishing->startLineSegments_1, 12);
+    EXPECT_EQ(s.fishing->startLineSegments_2, 3);
+    EXPECT_FLOAT_EQ(s.fishing->startLineDiameter, 0.004f);
+    EXPECT_FLOAT_EQ(s.fishing->startLineLenght, 1.22f) << "the rod's rest length";
+
+    int rebuilds = s.line->rebuildCount();
+    s.fishing->SetRopeSegmentsLink(12, 3);
+    EXPECT_EQ(s.line->rebuildCount(), rebuilds) << "the same counts rebuild nothing";
+    s.fishing->SetRopeSegmentsLink(10, 1);
+    EXPECT_EQ(s.line->rebuildCount(), rebuilds + 1);
+    EXPECT_EQ(s.line->nodes[0].linkCount, 10);
+    EXPECT_EQ(s.line->nodes[1].linkCount, 1);
+    s.fishing->RestartRopeSegmentsLink();
+    EXPECT_EQ(s.line->nodes[0].linkCount, 12);
+    EXPECT_EQ(s.line->nodes[1].linkCount, 3);
+
+    rebuilds = s.line->rebuildCount();
+    s.fishing->SetRopeDiameter(0.004f);
+    s.Step(10);
+    EXPECT_EQ(s.line->rebuildCount(), rebuilds) << "the same diameter schedules nothing";
+    s.fishing->SetRopeDiameter(0.001f);
+    EXPECT_FLOAT_EQ(s.line->diameter, 0.001f);
+    s.Step(4);  // 0.13 s
+    EXPECT_EQ(s.line->rebuildCount(), rebuilds);
+    s.Step(4);  // 0.27 s
+    EXPECT_EQ(s.line->rebuildCount(), rebuilds + 1) << "rebuilt 0.2 s after the change";
+}
+
+TEST(Rope, CastingAsksForRebuildsThatComeAtMostEveryThreeTenthsOfASecond) {
+    TestWorld world;
+    FishingTestScene s(world);
+    s.fishing->throwPoint = s.WaterPoint(16.0f);
+    s.PressCast();
+    ASSERT_TRUE(s.StepUntil([&] { return s.fishing->isTrowFly; }, 2 * kFps));
+    std::vector<double> times;
+    int last = s.line->rebuildCount();
+    while (s.fishing->isTrowFly) {
+        s.Step();
+        if (s.line->rebuildCount() != last) times.push_back(world.engine().time.fixedTime);
+        last = s.line->rebuildCount();
+        ASSERT_LT(world.engine().time.frameCount, 2000);
+    }
+    ASSERT_GE(times.size(), 2u) << "the flight keeps asking";
+    for (size_t i = 1; i < times.size(); ++i) EXPECT_GE(times[i] - times[i - 1], 0.3 - 1e-6);
 }
 
 }  // namespace
