@@ -21,7 +21,7 @@ void SetText(const tl::Ref<tl::Text>& text, const std::string& value) {
 }  // namespace
 
 void FishInfoPanel::OnEnable() {
-    if (FishManager* found = tl::GameObject::FindObjectOfType<FishManager>()) fishManager = found;
+    if (FishManager* found = tl::GameObject::FindObjectOfType<FishManager>(true)) fishManager = found;
     SetText(infoText, "");
     GameManager* gm = GameManager::Instance();
     if (!fishManager || !gm) return;

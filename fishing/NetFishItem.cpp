@@ -29,7 +29,7 @@ void PlayReleaseSplash(ActiveEqupment& equipment) {
 void NetFishItem::RemoveFishBtn() {
     GameManager* gm = GameManager::Instance();
     if (!gm || !gm->PlayerData_.RemoveFishFromNet(fishIndex)) return;
-    ActiveEqupment* equipment = tl::GameObject::FindObjectOfType<ActiveEqupment>();
+    ActiveEqupment* equipment = tl::GameObject::FindObjectOfType<ActiveEqupment>(true);
     if (equipment) {
         KeepNet::UpdateNetButtonProgressBar(*equipment);
         PlayReleaseSplash(*equipment);
