@@ -7,3 +7,6 @@ class GameObject;
 }
 
 void BuildRenderDemoUI(tl::GameObject& sceneRoot);
+
+// Registers "UIDemo" (build index -1): the demo panel and a scroll list on a plain backdrop, no 3D.
+void RegisterUIDemoScene();
