@@ -11,7 +11,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
 #include "fishing/FishManager.h"
+#include "fishing/FishZone.h"
 #include "fishing/FishingScript.h"
 #include "fishing/Podbierak.h"
 #include "fishing/SteeringWheel.h"
@@ -325,6 +328,82 @@ TEST(Rope, CastingAsksForRebuildsThatComeAtMostEveryThreeTenthsOfASecond) {
     }
     ASSERT_GE(times.size(), 2u) << "the flight keeps asking";
     for (size_t i = 1; i < times.size(); ++i) EXPECT_GE(times[i] - times[i - 1], 0.3 - 1e-6);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Walk, WaterPushesTheAnglerBackTowardsTheLastPlaceOnTheTerrain) {
+    TestWorld world;
+    FishingTestScene s(world);
+    GameObject* terrain = GameObject::Find("Terrain");
+    GameObject* water = GameObject::FindWithTag("Water");
+    ControllerColliderHit hit;
+    hit.collider = terrain->GetComponent<BoxCollider>();
+    s.fishing->OnControllerColliderHit(hit);
+    EXPECT_FALSE(s.fishing->isPlayerCollide);
+    EXPECT_EQ(s.fishing->tempLastPosition, s.angler->transform()->position());
+    const Vec3 ashore = s.angler->transform()->position();
+    s.angler->transform()->SetPosition(ashore + Vec3(0, 0, 0.5f));
+    hit.collider = water->GetComponent<BoxCollider>();
+    s.fishing->OnControllerColliderHit(hit);
+    EXPECT_TRUE(s.fishing->isPlayerCollide);
+    s.Step(6);
+    EXPECT_NEAR(Vec3::Distance(s.angler->transform()->position(), ashore), 0.5f - 6.0f / kFps, 1e-3f)
+        << "pushed back at 1 m/s";
+}
+
+TEST(Arm, JoystickSwingsTheRodArmWithinItsLimitsAndItReturnsAt120DegreesASecond) {
+    TestWorld world;
+    FishingTestScene s(world);
+    ASSERT_TRUE(s.Cast(s.WaterPoint(14.0f)));
+    s.fish->next_take_time = 1e6f;
+    s.fishing->fishingHandSpeed = 100.0f;
+    s.joystick->isPointer = true;
+    s.joystick->virtualAxes = {1.0f, 1.0f};
+    s.Step();
+    EXPECT_FLOAT_EQ(s.fishing->rightLeftAngle, -70.0f);
+    EXPECT_FLOAT_EQ(s.fishing->upDownAngle, -30.0f);
+    s.joystick->virtualAxes = {-0.2f, -0.35f};
+    s.Step();
+    EXPECT_FLOAT_EQ(s.fishing->rightLeftAngle, 20.0f);
+    EXPECT_FLOAT_EQ(s.fishing->upDownAngle, 35.0f);
+    const Vec3 arm = s.fishing->upperarmBone->localEulerAngles();
+    EXPECT_NEAR(arm.y, 35.0f, 0.01f);
+    EXPECT_NEAR(arm.z, 20.0f, 0.01f);
+    s.joystick->isPointer = false;
+    s.Step(3);
+    EXPECT_NEAR(s.fishing->upDownAngle, 35.0f - 3 * 120.0f / kFps, 1e-3f);
+    EXPECT_NEAR(s.fishing->rightLeftAngle, 20.0f - 3 * 120.0f / kFps, 1e-3f);
+}
+
+TEST(FishZoneHints, RingsWithinTwentyMetresOfTheCameraEveryTenSecondsAndNeverOverAnother) {
+    TestWorld world;
+    FishingTestScene s(world);
+    const Vec3 cam = s.mainCamera->transform()->position();
+    auto zoneAt = [&](float distance) {
+        GameObject* z = GameObject::Create("Zone");
+        z->transform()->SetPosition({cam.x, cam.y, cam.z + distance});
+        z->transform()->SetLocalScale({0.01f, 1, 0.01f});
+        return z->AddComponent<FishZone>();
+    };
+    FishZone* far = zoneAt(20.5f);
+    auto rings = [] { return GameObject::FindObjectsOfType<WaterFxWave>().size(); };
+    s.Step(11 * kFps);
+    EXPECT_EQ(rings(), 0u) << "20.5 m away: no hints";
+    Object::Destroy(far->gameObject());
+    zoneAt(19.0f);
+    s.Step(10 * kFps - 3);
+    EXPECT_EQ(rings(), 0u);
+    s.Step(6);
+    EXPECT_EQ(rings(), 1u) << "a ring 10 s after the zone came";
+
+    // A ring that stays on the water keeps the next hints away.
+    GameObject* stay = Instantiate(*s.fishing->waterWaveFx);
+    stay->GetComponent<WaterFxWave>()->lifeSeconds = 1000.0f;
+    s.Step(25 * kFps);
+    EXPECT_EQ(rings(), 1u);
 }
 
 }  // namespace

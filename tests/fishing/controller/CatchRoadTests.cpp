@@ -9,6 +9,7 @@
 #include "fishing/FishingHooks.h"
 #include "fishing/FishingScript.h"
 #include "fishing/HandsOfFish.h"
+#include "fishing/Lure.h"
 #include "fishing/Podbierak.h"
 #include "fishing/RaciczkiScript.h"
 #include "engine/render/Camera.h"
@@ -171,6 +172,45 @@ TEST(CatchRoad, TutorialMakesEveryBiteRealThreeSecondsLongEveryHalfSecond) {
     EXPECT_NEAR(s.fish->time_to_cast, 3.0f, 0.05f);
     EXPECT_NEAR(s.fish->next_take_time, 0.5f, 0.05f);
     EXPECT_EQ(s.FrameOf("nibble"), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Spinning, LureBitesInItsBandTwitchTheRodAndAStrikeKeepsTheLure) {
+    TestWorld world(13);
+    SceneOptions options;
+    options.normalFish = {{16, {0.5f, 3.0f}}};  // pike take the spinner
+    FishingTestScene s(world, options);
+    s.GiveTackle(1, 10, 1, 5, 1, 5, 7, 3);
+    ASSERT_EQ(s.fishing->Method, FishingMethod::Spinning);
+    ASSERT_TRUE(s.Cast(s.WaterPoint(14.0f)));
+    EXPECT_TRUE(s.lureCamera->enabled());
+    EXPECT_FALSE(s.floatCamera->enabled());
+    ASSERT_TRUE(s.StepUntil([] { return FishManager::isTake(); }, 30 * kFps));
+    EXPECT_NEAR(s.fish->next_take_time, 1.5f, 0.05f) << "a lure is checked every 1.5 s";
+    s.Step();
+    if (FishManager::isTake()) EXPECT_NEAR(s.fishing->rod_bend_by_throw, s.fish->time_to_cast * 50.0f, 1.0f);
+    ASSERT_TRUE(s.WaitForBite(2, 60 * kFps));
+    s.Flick();
+    ASSERT_TRUE(FishManager::isCatch());
+    EXPECT_FALSE(s.lureCamera->enabled());
+    EXPECT_EQ(s.Stock("Bait", 7), 3) << "a hooked fish does not use up the lure";
+}
+
+TEST(Spinning, ALureOutsideItsBandGetsNoBite) {
+    TestWorld world(13);
+    SceneOptions options;
+    options.normalFish = {{16, {0.5f, 3.0f}}};
+    FishingTestScene s(world, options);
+    s.GiveTackle(1, 10, 1, 5, 1, 5, 7, 3);
+    GameObject::FindObjectOfType<Lure>()->lureTakeRegion = {5.0f, 6.0f};
+    ASSERT_TRUE(s.Cast(s.WaterPoint(14.0f)));
+    s.Step(20 * kFps);
+    EXPECT_EQ(s.FrameOf("bite"), -1);
+    EXPECT_EQ(s.FrameOf("nibble"), -1);
+    EXPECT_GT(s.fish->time_to_cast + s.fish->next_take_time, 0.0f) << "checks kept coming";
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "fishing/HandsOfFish.h"
 #include "fishing/InfoBoxUI.h"
 #include "fishing/LineTensonBar.h"
+#include "fishing/Lure.h"
 #include "fishing/OriginJoystick.h"
 #include "fishing/Podbierak.h"
 #include "fishing/RaciczkiScript.h"
@@ -110,7 +111,21 @@ void RegisterTestModels() {
     for (const auto& r : c.game_reels) Resources::AddPrefab(r.Model, SimpleModel("Reel"));
     for (const auto& f : c.game_floats) Resources::AddPrefab(f.Model, SimpleModel("Float"));
     for (const auto& h : c.game_hooks) Resources::AddPrefab(h.Model, SimpleModel("Hook"));
-    for (const auto& b : c.game_baits) Resources::AddPrefab(b.Model, SimpleModel("Bait"));
+    for (const auto& b : c.game_baits) {
+        if (!b.isSpinningMethod) {
+            Resources::AddPrefab(b.Model, SimpleModel("Bait"));
+            continue;
+        }
+        Resources::AddPrefab(b.Model, {"Lure", [](GameObject& root) {
+                                           root.name = "Lure";
+                                           root.tag = "Lure";
+                                           AddBox(&root, {0.05f, 0.05f, 0.05f});
+                                           GameObject* child = Make("LureChild", root.transform());
+                                           auto* lure = root.AddComponent<Lure>();
+                                           lure->lureChild = child;
+                                           lure->lureTakeRegion = {-1.0f, 1.0f};  // always at taking depth
+                                       }});
+    }
     for (const auto& f : c.game_fish) Resources::AddPrefab(f.Model, {"Fish", [](GameObject& root) {
                                                                    root.name = "Fish";
                                                                    root.transform()->SetLocalScale({0.02f, 0.02f, 0.02f});

@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "fishing/ActiveEqupment.h"
@@ -65,6 +66,9 @@ TEST(TensionBar, LevelFollowsValueAndIsCappedByTheDrag) {
         s.bar->max_value = c.max;
         s.bar->CalculateLineBar();
         EXPECT_EQ(s.bar->level(), c.level);
+        Image* picture = s.bar->GetComponent<Image>();
+        if (c.level >= 1) EXPECT_EQ(picture->sprite, s.bar->frames[static_cast<size_t>(c.level - 1)]);
+        EXPECT_EQ(picture->color.g, c.level == 10 ? 0.0f : 1.0f) << "red at level 10, white below";
     }
     s.fishing->isFishingMode = false;
     s.bar->value = 10.0f;
