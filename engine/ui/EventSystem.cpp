@@ -198,8 +198,7 @@ void EventSystem::ProcessTouches() {
         }
         std::erase(seenTouches_, id);
     }
-    const std::vector<Touch> touches = in.touches();
-    for (const Touch& t : touches) {
+    for (const Touch& t : in.touches()) {  // handlers cannot change the input, so no copy
         bool created;
         PointerEventData& data = PointerData(t.fingerId, created);
         data.Reset();

@@ -48,8 +48,12 @@ public:
     virtual void PopulateMesh(VertexHelper& vh, const MeshContext& ctx);
     virtual const Texture* mainTexture() const { return nullptr; }
     virtual std::shared_ptr<const Texture> mainTextureRef() const { return nullptr; }
-    // A digest of everything besides the transform that changes what is drawn.
+    // A digest of everything besides the transform that changes what is drawn. A graphic with a mesh of its
+    // own either folds its fields in here or calls SetVerticesDirty when they change.
     virtual uint64_t StateHash() const;
+    void SetVerticesDirty() { ++dirtyVersion_; }
+    void SetAllDirty() { ++dirtyVersion_; }
+    uint64_t dirtyVersion() const { return dirtyVersion_; }
 
     // The renderer tint (multiplies `color`), faded by selectables; real time unless told otherwise.
     Color tintColor() const { return tint_; }
@@ -63,6 +67,7 @@ public:
     void OnDisable() override;
 
 protected:
+    uint64_t dirtyVersion_ = 0;
     Color tint_ = Color::white();
     Color fadeFrom_, fadeTo_;
     float fadeDuration_ = 0, fadeElapsed_ = 0;

@@ -10,9 +10,12 @@
 namespace tl {
 
 RectTransform* UIBehaviour::rectTransform() const {
+    if (RectTransform* cached = rect_.get()) return cached;
     GameObject* go = gameObject();
-    if (RectTransform* rt = go->GetComponent<RectTransform>()) return rt;
-    return go->AddComponent<RectTransform>();
+    RectTransform* rt = go->GetComponent<RectTransform>();
+    if (!rt) rt = go->AddComponent<RectTransform>();
+    rect_ = rt;
+    return rt;
 }
 
 namespace {

@@ -69,13 +69,27 @@ void Text::PopulateMesh(VertexHelper& vh, const MeshContext& ctx) {
 }
 
 float Text::preferredWidth() const {
-    Rect r = rectTransform()->rect();
-    return FontLibrary::Get().PreferredWidth(text, GenerationSettings({r.width, r.height}, PixelsPerUnit()));
+    float ppu = PixelsPerUnit();
+    uint64_t key = HashFloat(StateHash(), ppu);
+    if (!hasPreferred_[0] || key != preferredKey_[0]) {
+        Rect r = rectTransform()->rect();
+        preferred_[0] = FontLibrary::Get().PreferredWidth(text, GenerationSettings({r.width, r.height}, ppu));
+        preferredKey_[0] = key;
+        hasPreferred_[0] = true;
+    }
+    return preferred_[0];
 }
 
 float Text::preferredHeight() const {
+    float ppu = PixelsPerUnit();
     Rect r = rectTransform()->rect();
-    return FontLibrary::Get().PreferredHeight(text, GenerationSettings({r.width, r.height}, PixelsPerUnit()));
+    uint64_t key = HashFloat(HashFloat(StateHash(), ppu), r.width);  // wrapping depends on the width
+    if (!hasPreferred_[1] || key != preferredKey_[1]) {
+        preferred_[1] = FontLibrary::Get().PreferredHeight(text, GenerationSettings({r.width, r.height}, ppu));
+        preferredKey_[1] = key;
+        hasPreferred_[1] = true;
+    }
+    return preferred_[1];
 }
 
 }  // namespace tl

@@ -46,6 +46,10 @@ private:
     TextLayout layout_;
     uint64_t layoutKey_ = 0;
     bool hasLayout_ = false;
+    // Preferred sizes, asked for by layout groups every frame: measured again only when the text changes.
+    mutable uint64_t preferredKey_[2] = {0, 0};
+    mutable float preferred_[2] = {0, 0};
+    mutable bool hasPreferred_[2] = {false, false};
 };
 
 }  // namespace tl

@@ -47,16 +47,13 @@ UISystem::UISystem() {
     Engine& e = Engine::Current();
     preUpdateId_ = e.AddSystem(FramePhase::PreUpdate, [this] { PreUpdate(); });
     postLateId_ = e.AddSystem(FramePhase::PostLateUpdate, [this] { PrepareDraw(); });
-    e.Global<UIDrawRegistry>().prepare = [this] { PrepareDraw(); };
+    registry_ = &e.Global<UIDrawRegistry>();
+    registry_->prepare = [this] { PrepareDraw(); };
 }
 
 UISystem::~UISystem() {
-    // The registry was made while this system was, so it is still alive here.
-    if (Engine* e = Engine::TryCurrent()) {
-        auto& reg = e->Global<UIDrawRegistry>();
-        reg.prepare = nullptr;
-        for (Canvas* c : canvases_) std::erase(reg.lists, &c->list_);
-    }
+    registry_->prepare = nullptr;
+    for (Canvas* c : canvases_) std::erase(registry_->lists, &c->list_);
 }
 
 UISystem& UISystem::Get() { return Engine::Current().Global<UISystem>(); }
@@ -68,7 +65,7 @@ void UISystem::AddCanvas(Canvas* c) {
 void UISystem::RemoveCanvas(Canvas* c) {
     EraseValue(canvases_, c);
     if (c->registered_) {
-        std::erase(Engine::Current().Global<UIDrawRegistry>().lists, &c->list_);
+        std::erase(registry_->lists, &c->list_);
         c->registered_ = false;
     }
     c->list_.Clear();
@@ -199,6 +196,7 @@ uint64_t UISystem::HashTree(Transform* t, uint64_t h, const Canvas* owner) const
         if (auto* cv = dynamic_cast<Canvas*>(ui); cv && cv != owner && cv->drawsOwnList_) return HashMix(h, 0xca);
         if (auto* g = dynamic_cast<Graphic*>(ui)) {
             h = HashMix(h, g->StateHash());
+            h = HashMix(h, g->dirtyVersion());
             h = HashColor(h, g->tintColor());
         } else if (auto* cg = dynamic_cast<CanvasGroup*>(ui)) {
             h = HashFloat(h, cg->alpha);
@@ -319,7 +317,7 @@ void UISystem::SortedCanvases(std::vector<Canvas*>& out) const {
 
 void UISystem::PrepareDraw() {
     UpdateLayout();
-    auto& reg = Engine::Current().Global<UIDrawRegistry>();
+    UIDrawRegistry& reg = *registry_;
     for (size_t i = 0; i < canvases_.size(); ++i) canvases_[i]->drawsOwnList_ = CanvasDrawsOwnList(canvases_[i]);
     for (size_t i = 0; i < canvases_.size(); ++i) {
         Canvas& c = *canvases_[i];

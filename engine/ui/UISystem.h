@@ -7,6 +7,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UIDrawList.h"
 
 namespace tl {
 
@@ -69,6 +70,7 @@ private:
     void CollectNode(Transform* t, WalkState state, const Canvas* owner);
     void SortedCanvases(std::vector<Canvas*>& out) const;
 
+    UIDrawRegistry* registry_ = nullptr;  // made before this system, so it outlives it
     std::vector<Canvas*> canvases_;
     std::vector<Selectable*> selectables_;
     std::vector<Graphic*> fading_;

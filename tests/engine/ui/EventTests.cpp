@@ -206,6 +206,41 @@ TEST_F(Events, SliderStepsToWholeNumbersAndHonoursDirection) {
     EXPECT_EQ(s->value(), 4.0f);
 }
 
+TEST_F(Events, TogglesFlipAndAGroupKeepsOneOn) {
+    auto makeToggle = [&](const char* name, Rect r) {
+        Image* bg = MakeImage(name, root, r);
+        Image* check = MakeImage("Check", bg->transform(), {5, 5, 10, 10});
+        Toggle* t = bg->gameObject()->AddComponent<Toggle>();
+        t->graphic = check;
+        return t;
+    };
+    Toggle* a = makeToggle("A", {0, 0, 40, 40});
+    Toggle* b = makeToggle("B", {100, 0, 40, 40});
+    std::vector<bool> aChanges;
+    a->onValueChanged.AddListener([&](bool on) { aChanges.push_back(on); });
+    world.Click({20, 20});
+    EXPECT_FALSE(a->isOn());
+    EXPECT_EQ(a->graphic->tintColor().a, 0.0f);  // the check mark hides
+    world.Click({20, 20});
+    EXPECT_TRUE(a->isOn());
+    EXPECT_EQ(aChanges, (std::vector<bool>{false, true}));
+
+    auto* group = GameObject::Create("Group", root)->AddComponent<ToggleGroup>();
+    a->SetGroup(group);
+    b->SetGroup(group);  // both on: joining turns the others off
+    EXPECT_FALSE(a->isOn());
+    EXPECT_TRUE(b->isOn());
+    world.Click({120, 20});  // the only one on cannot be switched off
+    EXPECT_TRUE(b->isOn());
+    world.Click({20, 20});
+    EXPECT_TRUE(a->isOn());
+    EXPECT_FALSE(b->isOn());
+    EXPECT_EQ(group->ActiveToggles(), std::vector<Toggle*>{a});
+    group->allowSwitchOff = true;
+    world.Click({20, 20});
+    EXPECT_FALSE(group->AnyTogglesOn());
+}
+
 TEST_F(Events, ScrollViewDragsWheelsAndClamps) {
     Image* view = MakeImage("View", root, {100, 100, 200, 200});
     view->gameObject()->AddComponent<RectMask2D>();
