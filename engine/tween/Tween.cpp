@@ -543,14 +543,14 @@ Tween& Tween::SetEase(std::function<float(float)> curve) {
     return *this;
 }
 Tween& Tween::SetLoops(int loops, LoopType type) {
-    if (core_ && !core_->captured) {
+    if (core_ && !core_->started) {
         core_->loops = loops == 0 ? 1 : loops;
         core_->loopType = type;
     }
     return *this;
 }
 Tween& Tween::SetDelay(float seconds) {
-    if (core_ && !core_->captured) core_->delay = std::max(0.0f, seconds);
+    if (core_ && !core_->started && !core_->nested) core_->delay = std::max(0.0f, seconds);
     return *this;
 }
 Tween& Tween::SetUpdate(bool independent) {
@@ -794,7 +794,7 @@ namespace {
 
 // Takes `t` out of the manager's hands for a sequence; false if it cannot join one.
 bool Adopt(TweenCore& seq, const std::shared_ptr<TweenCore>& child) {
-    if (!child || child.get() == &seq || child->killed || child->nested || child->captured) return false;
+    if (!child || child.get() == &seq || child->killed || child->nested || child->started) return false;
     child->nested = true;
     child->playing = true;
     if (child->loops < 0) child->loops = 1;  // endless loops cannot sit on a timeline
@@ -831,6 +831,7 @@ Sequence& Sequence::Join(Tween t) {
 
 Sequence& Sequence::Insert(float at, Tween t) {
     if (!core_ || core_->captured || !Adopt(*core_, t.core_)) return *this;
+    core_->lastAppendStart = std::max(0.0f, at);
     Place(*core_, t.core_, std::max(0.0f, at));
     return *this;
 }
@@ -873,6 +874,7 @@ Sequence& Sequence::InsertCallback(float at, std::function<void()> fn) {
     TweenCore::Item item;
     item.start = std::max(0.0f, at);
     item.callback = std::move(fn);
+    core_->lastAppendStart = item.start;
     core_->items.push_back(std::move(item));
     std::stable_sort(core_->items.begin(), core_->items.end(),
                      [](const TweenCore::Item& a, const TweenCore::Item& b) { return a.start < b.start; });

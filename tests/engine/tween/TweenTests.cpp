@@ -343,6 +343,17 @@ TEST_F(TweenTest, FromRelativeAndGameTimeScale) {
     EXPECT_NEAR(t->localPosition().x, 2.0f, 1e-3);
     Time::SetTimeScale(1);
 
+    // A from-tween can sit in a sequence; a Join goes with the last thing added, an Insert included.
+    float f = 5, g = 0;
+    Sequence::Create()
+        .AppendInterval(0.5f)
+        .Insert(0.2f, Tween::To([&] { return f; }, [&](float x) { f = x; }, 1.0f, 0.5f).SetEase(Ease::Linear).From())
+        .Join(Tween::To([&] { return g; }, [&](float x) { g = x; }, 1.0f, 0.5f).SetEase(Ease::Linear));
+    EXPECT_EQ(f, 1.0f);
+    world.Step(4);  // 0.2 s into both
+    EXPECT_NEAR(f, 1 + 4 * 0.4f, 1e-3);
+    EXPECT_NEAR(g, 0.4f, 1e-3);
+
     // A full turn in Euler angles, which the short way would never make.
     float seen = 0;
     Tween::DOLocalRotate(t, {0, 0, 360}, 1.0f, RotateMode::FastBeyond360).SetEase(Ease::Linear).OnUpdate([&] {
