@@ -182,7 +182,7 @@ GameObject* BuildAngler(const LocationDescription& location, const LakeParts& la
     GameObject* shoulder = GameObject::Create("Shoulder", rig->transform());
     shoulder->transform()->SetLocalRotation(kShoulderFrame);
     GameObject* upperArm = GameObject::Create("UpperArm", shoulder->transform());
-    const Vec3 hand = Vec3{0.16f, -0.26f, 0.46f} - shoulderAt;
+    const Vec3 hand = Vec3{0.19f, -0.2f, 0.5f} - shoulderAt;
     const Vec3 elbow = Vec3{0.26f, -0.46f, 0.2f} - shoulderAt;
     auto forearm = meshkit::Cached("Forearm", [&] {
         meshkit::Kit kit("Forearm");
@@ -190,7 +190,7 @@ GameObject* BuildAngler(const LocationDescription& location, const LakeParts& la
         return kit.Done();
     });
     ModelPart(*upperArm, "Forearm", forearm, {}, {}, nullptr)->transform()->SetLocalRotation(Quat::Inverse(kShoulderFrame));
-    const Quat rodAim = Quat::Euler(-32, 4, 0);
+    const Quat rodAim = Quat::Euler(-22, 10, 0);
     GameObject* rightHand = ModelPart(*upperArm, "RightHand", HandMesh(false, kSkin, kSleeve), InShoulder(hand));
     rightHand->transform()->SetLocalRotation(InShoulder(rodAim));
     GameObject* rodContainer = ModelPoint(*upperArm, "RodContainer", InShoulder(hand));
@@ -260,7 +260,7 @@ GameObject* BuildAngler(const LocationDescription& location, const LakeParts& la
         c->rect = hud.floatView;
         c->fieldOfView = 40;
         c->nearClipPlane = std::string(tag) == "LureCamera" ? 0.005f : 0.02f;
-        c->farClipPlane = 120;
+        c->farClipPlane = std::string(tag) == "LureCamera" ? 15.0f : 60.0f;
         c->outlines = false;
         c->SetEnabled(false);
         return std::pair<GameObject*, Image*>{go, frame ? frame->GetComponent<Image>() : nullptr};

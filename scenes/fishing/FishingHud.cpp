@@ -172,6 +172,7 @@ HudParts BuildHud() {
     slider->SetValue(0.8f);
     h.dragSlider = slider;
     Label(dragBack->transform(), "DragLabel", "Drag", 18, {0.5f, 1}, {0, 16}, {220, 24});
+    reelPanel->gameObject()->SetActive(false);  // shown while the tackle is out
 
     // Cast button (placed over the target by the controller), distance and tension.
     h.throwButton = RoundButton(root, "ThrowButton", "Cast", {0, 0}, {0, 0}, 110, {0.15f, 0.45f, 0.2f, 0.85f});
@@ -193,7 +194,8 @@ HudParts BuildHud() {
     GameObject* netButton = nullptr;
     TackleButton(root, "FishNetButton", "Net", {64, -470}, &netButton)->value = 0.0f;
     h.netButton = netButton;
-    h.cutLineButton = RoundButton(root, "CutLineButton", "Cut", {1, 1}, {-64, -70}, 74, {0.5f, 0.15f, 0.12f, 0.85f});
+    h.cutLineButton = RoundButton(root, "CutLineButton", "Cut", {1, 0.5f}, {-64, 20}, 74, {0.5f, 0.15f, 0.12f, 0.85f});
+    h.cutLineButton->SetActive(false);
 
     // The catch panel.
     Image* panel = Picture(root, "FishInfo", hudart::Plate(460, 250, kPanel, 18), {0.5f, 0.5f}, {0, 40}, {460, 250});

@@ -120,7 +120,7 @@ LakeParts BuildLake(const LocationDescription& d) {
     auto randomPoint = [&] { return Vec2{corner.x + rng.Next() * size.x, corner.z + rng.Next() * size.z}; };
     for (int i = 0; i < d.trees * 20 && static_cast<int>(terrain->trees.size()) < d.trees; ++i) {
         const Vec2 p = randomPoint();
-        if (LocationLakeDistance(d, p) < 1.25f || Vec2::Distance(p, d.anglerPosition) < 12.0f) continue;
+        if (LocationLakeDistance(d, p) < 1.25f || Vec2::Distance(p, d.anglerPosition) < 6.0f) continue;
         if (LocationGroundHeight(d, p) < d.waterLevel + 1.0f) continue;
         TreeInstance t;
         t.position = normalised(p);
@@ -143,7 +143,7 @@ LakeParts BuildLake(const LocationDescription& d) {
     for (int i = 0; i < d.reeds * 200 && reeds < d.reeds; ++i) {
         const Vec2 p = randomPoint();
         const float h = LocationGroundHeight(d, p) - d.waterLevel;
-        if (h < -0.5f || h > 0.15f || Vec2::Distance(p, d.anglerPosition) < 5.0f) continue;
+        if (h < -0.5f || h > 0.15f || Vec2::Distance(p, d.anglerPosition) < 10.0f) continue;
         DetailInstance r;
         r.position = normalised(p);
         r.size = 1.2f + rng.Next() * 0.8f;

@@ -88,7 +88,7 @@ void BuildRod(GameObject& root, int id) {
     });
     GameObject* bone = ModelPart(root, "Bone0", handleMesh, {0, 0, -kHandleBehind}, {0, 90, 0});
     bend->Bones.push_back(bone->transform());
-    GameObject* reelSeat = ModelPoint(*bone, "ReelContainer", {-kHandleBehind - 0.01f, -s.buttRadius * 1.9f, 0}, {0, -90, 0});
+    GameObject* reelSeat = ModelPoint(*bone, "ReelContainer", {-kHandleBehind - 0.1f, -s.buttRadius * 1.9f, 0}, {0, -90, 0});
     rod->reelContainer = reelSeat;
     rod->rod_line_lenght = 1.22f;
 
