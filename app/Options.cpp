@@ -22,6 +22,7 @@ std::string UsageText() {
            "  --language ID               force the interface language (0-6)\n"
            "  --publisher-language zh|en  force the publisher language\n"
            "  --publisher none|desktop    advertising service (default: desktop)\n"
+           "  --debug-keys                F5-F8 make the desktop service push its test messages\n"
            "  --help                      show this text\n";
 }
 
@@ -41,6 +42,7 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
         long long n = 0;
         if (a == "--headless") o.headless = true;
         else if (a == "--dump-save") o.dumpSave = true;
+        else if (a == "--debug-keys") o.debugKeys = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--data-dir") { if (!value(o.dataDir)) return std::nullopt; }
         else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }

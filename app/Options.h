@@ -18,6 +18,7 @@ struct AppOptions {
     int language = -1;            // force a language id
     std::string publisherLanguage;  // "zh" or "en"
     std::string publisher = "desktop";  // "none" or "desktop"
+    bool debugKeys = false;       // desktop stand-in service pushes on F5-F8
     bool help = false;
 };
 

@@ -12,10 +12,14 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/publisher/InstallPublisher.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/render/Renderer.h"
 #include "scenes/demo/RenderDemo.h"
 #include "scenes/game/GameScenes.h"
+#include "ui/DeviceLanguage.h"
+#include "ui/LanguageManager.h"
+#include "ui/OriginLanguageManager.h"
 
 namespace {
 
@@ -31,10 +35,11 @@ char LocaleDecimalSeparator() {
 }
 
 // Steps the engine without a window: as fast as possible for a fixed number of frames, else in real time.
-void RunHeadless(tl::Engine& engine, int frames) {
+void RunHeadless(tl::Platform& platform, tl::Engine& engine, int frames) {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     for (int i = 0; frames < 0 || i < frames; ++i) {
+        platform.PumpEvents(engine);  // Ctrl+C and SIGTERM arrive as a quit request
         if (engine.settings.quitRequested) break;
         if (frames >= 0) {
             engine.Step(1.0f / 30.0f);
@@ -109,6 +114,19 @@ int main(int argc, char** argv) {
     tl::Renderer::Install(engine);
     tl::Audio::Install(engine);
 
+    UseDesktopSystemLanguage();
+    if (opts.language >= 0) SetLanguageOverride(opts.language);
+    if (!opts.publisherLanguage.empty()) SetPublisherLanguage(opts.publisherLanguage);
+    tl::PublisherOptions publisherOptions;
+    publisherOptions.placeholderView = platform.hasGL();
+    tl::InstallPublisher(engine, opts.publisher, publisherOptions);
+#ifndef NDEBUG
+    const bool debugBuild = true;
+#else
+    const bool debugBuild = false;
+#endif
+    if (opts.debugKeys || debugBuild) tl::BindDesktopPublisherKeys(engine);
+
     RegisterGameScenes();
     RegisterRenderDemoScene();
     std::string first = opts.scene;
@@ -125,7 +143,7 @@ int main(int argc, char** argv) {
     engine.LoadSceneNow(first, -1);
     if (!platform.hasGL()) {
         tl::Debug::Log("tightlines: running headless (scene " + first + ")");
-        RunHeadless(engine, opts.frames);
+        RunHeadless(platform, engine, opts.frames);
         return 0;
     }
     tl::RunLoopOptions loop;

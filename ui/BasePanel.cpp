@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tween.h"
-#include "engine/tween/UITweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/ButtonAnime.h"
@@ -31,15 +30,15 @@ void BasePanel::ShowPanel() {
     gameObject()->SetActive(true);
     if (panelCanvasGroup) panelCanvasGroup->alpha = 0.0f;
     if (canvasGroup) canvasGroup->alpha = 0.0f;
-    if (panelCanvasGroup) tl::DOFade(panelCanvasGroup.get(), 1.0f, 0.3f).SetUpdate(true);
-    if (canvasGroup) tl::DOFade(canvasGroup.get(), 1.0f, 0.3f).SetUpdate(true);
+    if (panelCanvasGroup) tl::Tween::DOFade(panelCanvasGroup.get(), 1.0f, 0.3f).SetUpdate(true);
+    if (canvasGroup) tl::Tween::DOFade(canvasGroup.get(), 1.0f, 0.3f).SetUpdate(true);
     if (tl::RectTransform* body = formTransForm.get()) {
         tl::Transform* t = body->transform();
         t->SetLocalPosition({0, 0, 0});
-        tl::DOTweenSequence()
-            .Append(tl::DOScale(t, 1.5f, 0.1f))
-            .Append(tl::DOScale(t, 0.8f, 0.12f))
-            .Append(tl::DOScale(t, 1.0f, 0.1f))
+        tl::Sequence::Create()
+            .Append(tl::Tween::DOScale(t, 1.5f, 0.1f))
+            .Append(tl::Tween::DOScale(t, 0.8f, 0.12f))
+            .Append(tl::Tween::DOScale(t, 1.0f, 0.1f))
             .SetUpdate(true);
     }
 }
@@ -50,9 +49,9 @@ void BasePanel::HidePanel(std::function<void()> cellBack) {
     if (tl::RectTransform* body = formTransForm.get()) {
         tl::Transform* t = body->transform();
         t->SetLocalPosition({0, 0, 0});
-        tl::DOLocalMoveY(t, -1100.0f, 0.5f).SetEase(tl::Ease::OutQuint).SetUpdate(true);
+        tl::Tween::DOLocalMoveY(t, -1100.0f, 0.5f).SetEase(tl::Ease::OutQuint).SetUpdate(true);
         t->SetLocalScale({1, 1, 1});
-        tl::DOScale(t, 0.0f, 0.3f).SetUpdate(true);
+        tl::Tween::DOScale(t, 0.0f, 0.3f).SetUpdate(true);
     }
     tl::Ref<BasePanel> self(this);
     auto finish = [self] {
@@ -63,10 +62,10 @@ void BasePanel::HidePanel(std::function<void()> cellBack) {
             cb();
         }
     };
-    tl::Sequence seq = tl::DOTweenSequence();
-    if (canvasGroup) seq.Append(tl::DOFade(canvasGroup.get(), 0.0f, 0.5f));
+    tl::Sequence seq = tl::Sequence::Create();
+    if (canvasGroup) seq.Append(tl::Tween::DOFade(canvasGroup.get(), 0.0f, 0.5f));
     if (panelCanvasGroup) {
-        seq.Join(tl::DOFade(panelCanvasGroup.get(), 0.0f, 0.5f).OnComplete(finish));
+        seq.Join(tl::Tween::DOFade(panelCanvasGroup.get(), 0.0f, 0.5f).OnComplete(finish));
     } else {
         seq.AppendInterval(0.5f).AppendCallback(finish);
     }
@@ -80,7 +79,7 @@ void BasePanel::PlayButtonPopIn() {
         tl::Transform* t = b->transform();
         t->SetLocalScale({0, 0, 0});
         tl::Ref<tl::GameObject> button = b;
-        tl::DOScale(t, 1.0f, fadeTime).SetEase(tl::Ease::OutBounce).SetUpdate(true).OnComplete([button] {
+        tl::Tween::DOScale(t, 1.0f, fadeTime).SetEase(tl::Ease::OutBounce).SetUpdate(true).OnComplete([button] {
             if (button && !button->GetComponent<ButtonAnime>()) button->AddComponent<ButtonAnime>();
         });
     }

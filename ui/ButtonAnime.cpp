@@ -6,8 +6,8 @@
 void ButtonAnime::Start() { BaseScale = transform()->localScale(); }
 
 void ButtonAnime::ScaleTo(tl::Vec3 scale) {
-    tl::DOKill(transform());
-    tl::DOScale(transform(), scale, btnTime).SetEase(tl::Ease::OutBounce).SetUpdate(true);
+    tl::Tween::Kill(transform());
+    tl::Tween::DOScale(transform(), scale, btnTime).SetEase(tl::Ease::OutBounce).SetUpdate(true);
 }
 
 void ButtonAnime::OnPointerEnter(tl::PointerEventData&) { ScaleTo(BaseScale * Rate); }

@@ -1,23 +1,26 @@
 #include "scenes/game/GameScenes.h"
 
-#include "core/GameManager.h"
+#include "ads/JPrivacyPolicy.h"
 #include "engine/core/Engine.h"
-
-namespace {
-
-// Opens the next scene at its first frame.
-class BootLoader : public tl::Component {
-public:
-    std::string next;
-    void Start() override { tl::SceneManager::LoadScene(next); }
-};
-
-}  // namespace
+#include "scenes/game/GameServices.h"
+#include "scenes/game/SceneLauncher.h"
+#include "scenes/ui/UITemplates.h"
+#include "ui/StartPanel.h"
 
 void RegisterGameScenes() {
-    // The first scene holds the game manager, which then survives every load; it opens the demo lake.
-    tl::SceneManager::Register("Boot", 0, [] {
-        CreateGameManagerObject();
-        tl::GameObject::Create("Boot")->AddComponent<BootLoader>()->next = "RenderDemo";
+    RegisterUITemplates();
+    // Build index 0: the privacy gate, the first scene of a run, opens build index 1 at once.
+    tl::SceneManager::Register("PrivacyScene", 0, [] {
+        EnsureGameServices();
+        JPrivacyPolicy::Create();
+    });
+    // Build index 1: the start scene with its loading bar, which opens the hub.
+    tl::SceneManager::Register("StartScene", 1, [] {
+        EnsureGameServices();
+        tl::GameObject::Create("StartScene")->AddComponent<StartScene>();
+    });
+    tl::SceneManager::Register("MainScene", -1, [] {
+        EnsureGameServices();
+        BuildSceneLauncher();
     });
 }
