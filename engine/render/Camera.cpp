@@ -72,7 +72,7 @@ Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
     Vec3 fwd = transform()->forward();
     float along = Vec3::Dot(ray.direction, fwd);
     if (orthographic) return ray.origin + ray.direction * (viewport.z - Vec3::Dot(ray.origin - transform()->position(), fwd));
-    return ray.origin + ray.direction * (along > 1e-6f ? viewport.z / along : 0.0f);
+    return transform()->position() + ray.direction * (along > 1e-6f ? viewport.z / along : 0.0f);
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {

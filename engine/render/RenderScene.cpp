@@ -72,6 +72,7 @@ StandardProgram* Renderer::Impl::Standard(unsigned flags) {
     p.surface = p.program.Uniform("u_surface");
     p.program.BindSampler("u_mainTex", 0);
     p.program.BindSampler("u_noiseTex", 1);
+    glUseProgram(p.program.id());  // binding samplers may or may not have made it current
     boundProgram = p.program.id();
     return &p;
 }
@@ -92,6 +93,7 @@ BillboardProgram* Renderer::Impl::Billboard(unsigned flags) {
     p.tint = p.program.Uniform("u_tint");
     p.alphaCutoff = p.program.Uniform("u_alphaCutoff");
     p.program.BindSampler("u_mainTex", 0);
+    glUseProgram(p.program.id());
     boundProgram = p.program.id();
     return &p;
 }

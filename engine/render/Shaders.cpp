@@ -22,6 +22,9 @@ layout(std140) uniform FrameData {
     vec4 u_fogColor;
     vec4 u_fogParams;    // x: 0 off, 1 linear, 2 exponential, 3 exponential squared; y: density; z: start; w: end
 };
+// Fog goes by depth along the view direction: it is linear across a triangle, so it can be
+// interpolated exactly however big the triangle is.
+float ViewDepth(vec3 world) { return dot(world - u_cameraPos.xyz, u_cameraFwd.xyz); }
 // 1 where there is no fog, 0 where the fog colour covers everything.
 float FogFactor(float dist) {
     if (u_fogParams.x < 0.5) return 1.0;
@@ -51,7 +54,7 @@ uniform vec4 u_uvTransform;  // xy scale, zw offset
 uniform vec4 u_color;
 uniform vec4 u_surface;      // x: specular strength, y: shininess, z: alpha cut-off, w: basemap distance
 out vec4 v_color;
-out float v_fog;
+out float v_depth;           // for the fog, worked out per fragment
 #ifdef TEXTURE
 out vec2 v_uv;
 #endif
@@ -59,8 +62,8 @@ out vec2 v_uv;
 out vec3 v_detail;  // xy: ground position for the grain, z: how much grain (fades with distance)
 #endif
 #ifdef PIXEL_LIT
-out vec3 v_worldPos;
 out vec3 v_normal;
+out vec3 v_toCamera;
 #endif
 void main() {
 #ifdef INSTANCED
@@ -80,7 +83,6 @@ void main() {
     albedo.rgb *= u_ambient.rgb + u_lightColor.rgb * (u_lightDir.w * max(dot(normal, -u_lightDir.xyz), 0.0));
 #endif
 #ifdef PIXEL_LIT
-    v_worldPos = world;
     v_normal = normal;
 #endif
     v_color = albedo;
@@ -90,7 +92,10 @@ void main() {
 #ifdef DETAIL
     v_detail = vec3(world.xz * 0.05, 1.0 - smoothstep(u_surface.w * 0.7, u_surface.w, dist));
 #endif
-    v_fog = FogFactor(dist);
+    v_depth = ViewDepth(world);
+#ifdef PIXEL_LIT
+    v_toCamera = u_cameraPos.xyz - world;
+#endif
     gl_Position = u_viewProj * vec4(world, 1.0);
 }
 )";
@@ -101,7 +106,7 @@ uniform vec4 u_surface;  // x: specular strength, y: shininess, z: alpha cut-off
 uniform sampler2D u_mainTex;
 uniform sampler2D u_noiseTex;
 in vec4 v_color;
-in float v_fog;
+in float v_depth;
 #ifdef TEXTURE
 in vec2 v_uv;
 #endif
@@ -109,8 +114,8 @@ in vec2 v_uv;
 in vec3 v_detail;
 #endif
 #ifdef PIXEL_LIT
-in vec3 v_worldPos;
 in vec3 v_normal;
+in vec3 v_toCamera;
 #endif
 layout(location = 0) out vec4 o_color;
 void main() {
@@ -137,15 +142,16 @@ void main() {
     float ndl = max(dot(n, -u_lightDir.xyz), 0.0);
     color *= u_ambient.rgb + u_lightColor.rgb * (u_lightDir.w * ndl);
     if (u_surface.x > 0.0) {
-        vec3 h = normalize(normalize(u_cameraPos.xyz - v_worldPos) - u_lightDir.xyz);
+        vec3 h = normalize(normalize(v_toCamera) - u_lightDir.xyz);
         color += u_lightColor.rgb * (u_lightDir.w * u_surface.x * pow(max(dot(n, h), 0.0), u_surface.y));
     }
 #endif
     color += u_emission.rgb;
+    float fog = FogFactor(v_depth);
 #ifdef ADDITIVE
-    o_color = vec4(color * v_fog, albedo.a);
+    o_color = vec4(color * fog, albedo.a);
 #else
-    o_color = vec4(mix(u_fogColor.rgb, color, v_fog), albedo.a);
+    o_color = vec4(mix(u_fogColor.rgb, color, fog), albedo.a);
 #endif
 }
 )";
@@ -179,7 +185,7 @@ void main() {
     vec3 world = i_posSize.xyz + right * (a_corner.x * i_posSize.w * u_shape.x) + up * ((a_corner.y + u_shape.z) * len);
     v_uv = a_corner + 0.5;
     v_color = i_color;
-    v_fog = FogFactor(length(world - u_cameraPos.xyz));
+    v_fog = FogFactor(ViewDepth(world));
     gl_Position = u_viewProj * vec4(world, 1.0);
 }
 )";
@@ -222,7 +228,7 @@ uniform vec4 u_reflection;
 out vec4 v_color;       // lit body colour mixed with the reflection; alpha with the fresnel term
 out vec3 v_normal;      // of the swell
 out vec3 v_view;        // from the surface to the camera
-out vec4 v_ripple;      // xy: ripple texture position; z: ripple strength; w: fog factor
+out vec4 v_ripple;      // xy: ripple texture position; z: ripple strength; w: view depth (fog)
 const vec2 D1 = vec2(0.857, 0.514);
 const vec2 D2 = vec2(-0.371, 0.928);
 void main() {
@@ -248,7 +254,7 @@ void main() {
     v_view = toCamera;
     float t = u_cameraPos.w;
     float ripple = u_ripple.y * (1.0 - smoothstep(25.0, 90.0, dist));
-    v_ripple = vec4(world.xz * u_ripple.x * 0.08 + vec2(t * 0.017, t * 0.011), ripple, FogFactor(dist));
+    v_ripple = vec4(world.xz * u_ripple.x * 0.08 + vec2(t * 0.017, t * 0.011), ripple, ViewDepth(world));
     gl_Position = u_viewProj * vec4(world, 1.0);
 }
 )";
@@ -276,7 +282,7 @@ void main() {
     float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16, s64 = s32 * s32;
     float glint = s64 * s64 * s32 * s16 * s4;  // s^180
     color += u_lightColor.rgb * (u_lightDir.w * u_ripple.z * glint);
-    float fog = v_ripple.w;
+    float fog = FogFactor(v_ripple.w);
     o_color = vec4(mix(u_fogColor.rgb, color, fog), mix(1.0, v_color.a, fog));
 }
 )";
