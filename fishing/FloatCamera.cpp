@@ -26,6 +26,6 @@ void FloatCamera::LateUpdate() {
     tl::Vec3 back = PlayerCam ? PlayerCam->transform()->position() - at : tl::Vec3::back();
     back.y = 0;
     back = back.sqrMagnitude() > 1e-6f ? back.normalized() : tl::Vec3::back();
-    transform()->SetPosition(at + back * 0.9f + tl::Vec3{0, 0.18f, 0});
-    transform()->LookAt(at + tl::Vec3{0, 0.04f, 0});
+    transform()->SetPosition(at + back * 1.4f + tl::Vec3{0, 0.12f, 0});
+    transform()->LookAt(at + tl::Vec3{0, 0.02f, 0});
 }

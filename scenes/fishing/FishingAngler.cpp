@@ -195,13 +195,14 @@ GameObject* BuildAngler(const LocationDescription& location, const LakeParts& la
     rightHand->transform()->SetLocalRotation(InShoulder(rodAim));
     GameObject* rodContainer = ModelPoint(*upperArm, "RodContainer", InShoulder(hand));
     rodContainer->transform()->SetLocalRotation(InShoulder(rodAim));
+    pose->wrist = {rightHand->transform(), rodContainer->transform()};
     auto* raciczki = arms->AddComponent<RaciczkiScript>();
 
     GameObject* sonarHand = ModelPoint(*camObj, "SonarHand", {-0.2f, -0.25f, 0.4f});
     sonarHand->SetActive(false);
 
     // The fish held in both hands.
-    GameObject* handsView = ModelPoint(*camObj, "HandsOfFish", {0, -0.2f, 0.55f});
+    GameObject* handsView = ModelPoint(*camObj, "HandsOfFish", {0, -0.3f, 0.75f}, {-10, 0, 0});
     GameObject* leftHand = ModelPart(*handsView, "LeftHand", HandMesh(true, kSkin, kSleeve), {-0.1f, -0.03f, 0}, {0, 0, -80});
     GameObject* rightHold = ModelPart(*handsView, "RightHand", HandMesh(false, kSkin, kSleeve), {0.1f, -0.03f, 0}, {0, 0, 80});
     GameObject* fishCube = ModelPoint(*handsView, "FishCube");

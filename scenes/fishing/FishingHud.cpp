@@ -152,8 +152,8 @@ HudParts BuildHud() {
     h.wheel = wheelObject->AddComponent<SteeringWheel>();
     h.wheel->steeringWheel = crank;
 
-    Image* dragBack = Picture(crank->transform(), "Drag", hudart::Plate(220, 26, {0.1f, 0.1f, 0.1f, 0.7f}, 12), {0.5f, 1},
-                              {0, 46}, {220, 26});
+    Image* dragBack = Picture(reelPanel->transform(), "Drag", hudart::Plate(220, 26, {0.1f, 0.1f, 0.1f, 0.7f}, 12),
+                              {0.5f, 0}, {0, 64}, {220, 26});
     Image* fill = Picture(dragBack->transform(), "Fill", hudart::Plate(220, 26, {0.95f, 0.6f, 0.15f, 0.9f}, 12), {0, 0},
                           {0, 0}, {0, 0});
     fill->rectTransform()->SetAnchors({0, 0}, {1, 1});
@@ -198,7 +198,7 @@ HudParts BuildHud() {
     h.cutLineButton->SetActive(false);
 
     // The catch panel.
-    Image* panel = Picture(root, "FishInfo", hudart::Plate(460, 250, kPanel, 18), {0.5f, 0.5f}, {0, 40}, {460, 250});
+    Image* panel = Picture(root, "FishInfo", hudart::Plate(460, 250, kPanel, 18), {0.5f, 1}, {0, -200}, {460, 250});
     Label(panel->transform(), "Name", "", 34, {0.5f, 1}, {0, -40}, {440, 46});
     Label(panel->transform(), "Weight", "", 28, {0.5f, 1}, {0, -88}, {440, 40});
     Label(panel->transform(), "Info", "", 16, {0.5f, 1}, {0, -130}, {440, 40});

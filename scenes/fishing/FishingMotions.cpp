@@ -39,20 +39,28 @@ void ArmPose::Update() {
     }
     if (kind == 0) castKind_ = 0;
 
-    Vec3 euler{}, offset{};
+    if (wristRest_.size() != wrist.size()) {
+        wristRest_.clear();
+        for (const auto& w : wrist) wristRest_.push_back(w ? w->localRotation() : Quat::identity());
+    }
+    Vec3 euler{}, offset{}, wristEuler{};
     if (castClock_ >= 0.0f) {
-        // Back over the shoulder, then the forward flick that sends the tackle out.
+        // The rod goes back over the shoulder from the wrist, then the forward flick sends the tackle out.
         const float t = castClock_;
         const float back = t < 0.55f ? Smooth(t / 0.55f) : (t < 0.8f ? 1.0f - Smooth((t - 0.55f) / 0.25f) * 1.4f : -0.4f * (1.0f - Smooth((t - 0.8f) / 0.5f)));
-        if (castKind_ == 1 || castKind_ == 0) euler = {-55.0f * back, 0, 0};
-        else euler = {-15.0f * back, (castKind_ == 2 ? -45.0f : 45.0f) * back, 0};
+        if (castKind_ == 1 || castKind_ == 0) {
+            wristEuler = {-50.0f * back, 0, 0};
+            euler = {-8.0f * back, 0, 0};
+            offset = {0, 0.04f * back, 0.03f * back};
+        } else {
+            wristEuler = {-10.0f * back, (castKind_ == 2 ? -50.0f : 50.0f) * back, 0};
+        }
         castClock_ += dt;
         if (castClock_ > 1.3f) castClock_ = -1.0f;
     } else if (AnimGetBool(go, "isBlockFish")) {
         euler = {-28, 0, 0};  // the strike
     } else if (AnimGetBool(go, "isLookOnFish")) {
-        euler = {-22, -8, 0};
-        offset = {-0.05f, 0.06f, 0};
+        wristEuler = {-15, -10, 0};  // the rod lifted to look at the fish on the hook
     } else if (AnimGetBool(go, "isWalking")) {
         offset = {0.008f * std::sin(clock_ * 4.0f), 0.014f * std::sin(clock_ * 8.0f), 0};
         euler = {2.0f * std::sin(clock_ * 8.0f), 0, 0};
@@ -62,8 +70,11 @@ void ArmPose::Update() {
     const float k = Mathf::Clamp01(dt * (castClock_ >= 0.0f ? 18.0f : 8.0f));
     euler_ = LerpVec(euler_, euler, k);
     offset_ = LerpVec(offset_, offset, k);
+    wristEuler_ = LerpVec(wristEuler_, wristEuler, k);
     rig->SetLocalEulerAngles(euler_);
     rig->SetLocalPosition(offset_ + restPosition);
+    for (size_t i = 0; i < wrist.size(); ++i)
+        if (wrist[i]) wrist[i]->SetLocalRotation(wristRest_[i] * Quat::Euler(wristEuler_));
 }
 
 // ---- float ----
@@ -187,7 +198,7 @@ void GroundFollow::LateUpdate() {
 
 void ShowWhileFishing::LateUpdate() {
     const FishingScript* fs = GameObject::FindObjectOfType<FishingScript>();
-    const bool show = fs && fs->Mode == FishingMode::Fishing && !fs->isTrowFly;
+    const bool show = fs && (fs->isFishingMode || FishingScript::isZaczep()) && !fs->isTrowFly;
     if (target && target->activeSelf() != show) target->SetActive(show);
 }
 

@@ -4,6 +4,7 @@
 // hooked fish, the hanging tackle, water rings, pop-ups and keeping the angler on the ground.
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -24,9 +25,12 @@ class ArmPose : public tl::Component {
 public:
     tl::Ref<tl::Transform> rig;  // posed under the camera, at the shoulder
     tl::Vec3 restPosition{};     // the rig's local position at rest
+    std::vector<tl::Ref<tl::Transform>> wrist;  // hand and rod: turned about the hand for the cast
     void Update() override;
 
 private:
+    std::vector<tl::Quat> wristRest_;
+    tl::Vec3 wristEuler_{};
     float clock_ = 0.0f;
     float castClock_ = -1.0f;  // seconds into a cast swing, -1 when none
     int castKind_ = 0;         // 1 long, 2 left, 3 right
