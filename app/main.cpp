@@ -15,6 +15,7 @@
 #include "engine/publisher/InstallPublisher.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/render/Renderer.h"
+#include "scenes/demo/DemoUI.h"
 #include "scenes/demo/RenderDemo.h"
 #include "scenes/game/GameScenes.h"
 #include "ui/DeviceLanguage.h"
@@ -129,6 +130,7 @@ int main(int argc, char** argv) {
 
     RegisterGameScenes();
     RegisterRenderDemoScene();
+    RegisterUIDemoScene();
     std::string first = opts.scene;
     if (first.empty())
         for (const auto& def : tl::SceneManager::RegisteredScenes())
