@@ -16,6 +16,7 @@
 #include "engine/render/Skybox.h"
 #include "engine/render/Terrain.h"
 #include "engine/render/WaterSurface.h"
+#include "engine/render/text/TextMesh.h"
 #include "scenes/demo/DemoUI.h"
 
 using namespace tl;
@@ -135,6 +136,17 @@ void BuildScene(bool withUI) {
     GameObject* buoy = Shape("Buoy", Primitives::Sphere(0.45f, 20, 12), {0.9f, 0.15f, 0.12f, 1}, buoyAt);
     buoy->AddComponent<Outline>();
     Shape("Life Ring", Primitives::Torus(0.7f, 0.16f, 28, 10), {0.95f, 0.95f, 0.92f, 1}, {96.0f, kWaterLevel + 0.08f, shoreZ + 5}, {0, 20, 0});
+
+    // A sign over the crate, in 3D text.
+    GameObject* sign = GameObject::Create("Sign");
+    sign->transform()->SetPosition(onGround(95.5f, shoreZ - 3.0f, 1.2f));
+    sign->transform()->SetEulerAngles({0, 25, 0});
+    TextMesh* signText = sign->AddComponent<TextMesh>();
+    signText->text = "Tight Lines";
+    signText->characterSize = 0.35f;
+    signText->fontSize = 10;
+    signText->anchor = TextAnchor::LowerCenter;
+    signText->color = {1.0f, 0.95f, 0.8f, 1};
 
     // A fishing line from the post's top out to the buoy, sagging a little.
     GameObject* lineObj = GameObject::Create("Line");

@@ -13,6 +13,8 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Skybox.h"
+#include "engine/render/Terrain.h"
+#include "engine/render/text/TextMesh.h"
 #include "engine/ui/UIDrawList.h"
 #include "scenes/demo/RenderDemo.h"
 #include "tests/engine/render/AllocationCounter.h"
@@ -171,17 +173,59 @@ TEST_F(RendererTest, AMeshWithABadIndexIsReportedAndSkipped) {
     EXPECT_EQ(renderer->stats().drawCalls, 1);
 }
 
-TEST_F(RendererTest, ACameraRendersIntoATextureThatReadsBack) {
+TEST_F(RendererTest, ACameraRendersIntoATextureThatReadsBackAndShowsOnSurfaces) {
     auto target = Texture::MakeRenderTarget(64, 32, "view");
     Camera* cam = MakeCamera({0, 0, -10}, {}, CameraClearFlags::SolidColor, Color::green());
     cam->targetTexture = target;
+    cam->cullingMask = 1u << 0;
     MakeShape(Primitives::Sphere(1.0f), Color::red(), {0, 0, 0});
     Image screen = Frame();
-    ExpectColor(screen, 640, 360, Color::black());  // nothing drew on the screen
+    ExpectColor(screen, 640, 360, Color::black());  // no screen camera yet
     ASSERT_TRUE(renderer->ReadPixels(*target));
     EXPECT_EQ(target->GetPixel(32, 16), Color::red());
     EXPECT_EQ(target->GetPixel(1, 1), Color::green());
     EXPECT_NE(target->gpuHandle, 0u);
+
+    // A screen (layer 1, unseen by the texture's camera) showing the texture, like a monitor.
+    Camera* viewer = MakeCamera({100, 0, -10}, {100, 0, 0});
+    viewer->cullingMask = 1u << 1;
+    auto material = Material::Make(Color::white(), false);
+    material->mainTexture = target;
+    GameObject* monitor = GameObject::Create("Monitor");
+    monitor->layer = 1;
+    monitor->transform()->SetPosition({100, 0, 0});
+    monitor->AddComponent<MeshRenderer>(Primitives::Quad({8, 4}), material);
+    Image shown = Frame();
+    Vec3 mid = viewer->WorldToScreenPoint({100, 0, 0});
+    Vec3 corner = viewer->WorldToScreenPoint({96.3f, -1.8f, 0});
+    ExpectColor(shown, static_cast<int>(mid.x), static_cast<int>(mid.y), Color::red(), 0.05f);
+    ExpectColor(shown, static_cast<int>(corner.x), static_cast<int>(corner.y), Color::green(), 0.05f);
+}
+
+TEST_F(RendererTest, TreesFollowTheGraphicsSettings) {
+    world.engine().settings.ambientLight = Color::white();
+    Camera* cam = MakeCamera({50, 4, 30}, {50, 4, 50}, CameraClearFlags::SolidColor, Color::black());
+    GameObject* ground = GameObject::Create("Terrain");
+    Terrain* terrain = ground->AddComponent<Terrain>();
+    terrain->size = {100, 10, 100};
+    terrain->SetHeights(2, {0, 0, 0, 0});
+    TreeInstance tree;
+    tree.position = {0.5f, 0, 0.5f};  // 20 m in front of the camera
+    tree.color = Color::green();
+    terrain->trees.push_back(tree);
+    Vec3 crown = cam->WorldToScreenPoint({50, 4.5f, 50});
+    auto treeSeen = [&] {
+        Color c = Frame().At(static_cast<int>(crown.x), static_cast<int>(crown.y));
+        return c.g > 0.5f && c.r < 0.3f;
+    };
+    EXPECT_TRUE(treeSeen());  // a model within the billboard distance
+    terrain->treeBillboardDistance = 5;
+    EXPECT_TRUE(treeSeen());  // a billboard beyond it
+    terrain->treeDistance = 10;
+    EXPECT_FALSE(treeSeen());  // too far to draw at all
+    terrain->treeDistance = 2000;
+    terrain->drawTreesAndFoliage = false;
+    EXPECT_FALSE(treeSeen());
 }
 
 TEST_F(RendererTest, IconsShowTheModelAloneOnATransparentBackground) {
@@ -265,6 +309,32 @@ TEST_F(RendererTest, InterfaceListsDrawInSortOrderWithClipsAndAlphaTextures) {
     EXPECT_EQ(renderer->stats().uiLists, 2);
     registry.lists.clear();
     registry.prepare = nullptr;
+}
+
+TEST_F(RendererTest, TextMeshesDrawLetteringWhereTheyStand) {
+    Camera* cam = MakeCamera({0, 0, -10}, {}, CameraClearFlags::SolidColor, Color::black());
+    GameObject* label = GameObject::Create("Label");
+    TextMesh* text = label->AddComponent<TextMesh>();
+    text->text = "Tight Lines";
+    text->anchor = TextAnchor::MiddleCenter;
+    text->color = Color::yellow();
+    Vec2 size = text->size();
+    ASSERT_GT(size.x, size.y * 3);  // a line of letters, wider than tall
+    EXPECT_NEAR(size.y, 1.0f, 0.35f);  // about characterSize * fontSize / 10
+    Image img = Frame();
+    // Letters straddle the centre; nothing far to the side.
+    Vec3 left = cam->WorldToScreenPoint({-size.x * 0.5f, 0, 0}), right = cam->WorldToScreenPoint({size.x * 0.5f, 0, 0});
+    int lit = 0;
+    for (int x = static_cast<int>(left.x); x < static_cast<int>(right.x); ++x)
+        for (int y = 340; y < 380; ++y) {
+            Color c = img.At(x, y);
+            if (c.r > 0.5f && c.g > 0.5f && c.b < 0.3f) ++lit;
+        }
+    EXPECT_GT(lit, 200);
+    ExpectColor(img, static_cast<int>(right.x) + 60, 360, Color::black());
+    text->text = "";
+    Image empty = Frame();
+    ExpectColor(empty, 640, 360, Color::black());
 }
 
 TEST_F(RendererTest, TheFiveSkiesMatchTheirGoldenImages) {
