@@ -17,6 +17,7 @@
 #include "engine/render/Renderer.h"
 #include "scenes/demo/DemoUI.h"
 #include "scenes/demo/RenderDemo.h"
+#include "scenes/fishing/FishingScenes.h"
 #include "scenes/game/GameScenes.h"
 #include "ui/DeviceLanguage.h"
 #include "ui/LanguageManager.h"
@@ -131,6 +132,7 @@ int main(int argc, char** argv) {
     RegisterGameScenes();
     RegisterRenderDemoScene();
     RegisterUIDemoScene();
+    RegisterFishingScenes();
     std::string first = opts.scene;
     if (first.empty())
         for (const auto& def : tl::SceneManager::RegisteredScenes())
