@@ -261,8 +261,12 @@ GameObject* BuildAngler(const LocationDescription& location, const LakeParts& la
         c->rect = hud.floatView;
         c->fieldOfView = 40;
         c->nearClipPlane = std::string(tag) == "LureCamera" ? 0.005f : 0.02f;
-        c->farClipPlane = std::string(tag) == "LureCamera" ? 15.0f : 60.0f;
+        c->farClipPlane = std::string(tag) == "LureCamera" ? 10.0f : 30.0f;
         c->outlines = false;
+        // A close look at the tackle: no ground (its layer) and a plain sky keep the second view cheap.
+        c->cullingMask = ~(1u << static_cast<unsigned>(lake.terrain ? lake.terrain->layer : 8));
+        c->clearFlags = CameraClearFlags::SolidColor;
+        c->backgroundColor = {0.62f, 0.74f, 0.86f, 1};
         c->SetEnabled(false);
         return std::pair<GameObject*, Image*>{go, frame ? frame->GetComponent<Image>() : nullptr};
     };

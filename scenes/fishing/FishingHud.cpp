@@ -130,9 +130,17 @@ HudParts BuildHud() {
     scaler->matchWidthOrHeight = 1.0f;
     Transform* root = canvas->transform();
     h.canvas = canvas->gameObject();
+    // What changes every frame (joystick, crank, distance, tension) draws from a canvas of its own, so the
+    // rest of the screen is not rebuilt with it.
+    RectTransform* liveRect = ui::CreateRect("LiveCanvas", root);
+    liveRect->StretchToParent();
+    auto* liveCanvas = liveRect->gameObject()->AddComponent<Canvas>();
+    liveCanvas->overrideSorting = true;
+    liveCanvas->sortingOrder = 11;
+    Transform* live = liveRect->transform();
 
     // The joystick (right by default; the player's side setting moves it) and its ring.
-    Image* knob = Picture(root, "Joystick", hudart::Disc(110, {0.9f, 0.92f, 0.95f, 0.75f}, {1, 1, 1, 0.9f}, 3), {1, 0},
+    Image* knob = Picture(live, "Joystick", hudart::Disc(110, {0.9f, 0.92f, 0.95f, 0.75f}, {1, 1, 1, 0.9f}, 3), {1, 0},
                           {-150, 170}, {110, 110});
     Image* ring = Picture(knob->transform(), "JoystickRing", hudart::Ring(250, 5, {1, 1, 1, 0.55f}), {0.5f, 0.5f}, {0, 0},
                           {250, 250});
@@ -143,7 +151,7 @@ HudParts BuildHud() {
     h.joystick->background = ring->transform();
 
     // The reel panel, shown while the tackle is out: the crank and the drag.
-    RectTransform* reelPanel = ui::CreateRect("ReelPanel", root);
+    RectTransform* reelPanel = ui::CreateRect("ReelPanel", live);
     reelPanel->StretchToParent();
     h.reelPanel = reelPanel->gameObject();
     Image* crank = Picture(reelPanel->transform(), "Crank", hudart::Crank(230), {0, 0}, {150, 170}, {230, 230});
@@ -175,11 +183,11 @@ HudParts BuildHud() {
     reelPanel->gameObject()->SetActive(false);  // shown while the tackle is out
 
     // Cast button (placed over the target by the controller), distance and tension.
-    h.throwButton = RoundButton(root, "ThrowButton", "Cast", {0, 0}, {0, 0}, 110, {0.15f, 0.45f, 0.2f, 0.85f});
+    h.throwButton = RoundButton(live, "ThrowButton", "Cast", {0, 0}, {0, 0}, 110, {0.15f, 0.45f, 0.2f, 0.85f});
     h.throwButton->SetActive(false);
-    Image* distancePlate = Picture(root, "DistancePlate", hudart::Plate(220, 44, kPanel, 12), {0.5f, 1}, {0, -36}, {220, 44});
+    Image* distancePlate = Picture(live, "DistancePlate", hudart::Plate(220, 44, kPanel, 12), {0.5f, 1}, {0, -36}, {220, 44});
     h.distance = Label(distancePlate->transform(), "Distance", "0.00 m", 28, {0.5f, 0.5f}, {0, 0}, {220, 44});
-    Image* bar = Picture(root, "LineTensonBar", hudart::TensionFrame(1), {0.5f, 1}, {0, -92}, {420, 44});
+    Image* bar = Picture(live, "LineTensonBar", hudart::TensionFrame(1), {0.5f, 1}, {0, -92}, {420, 44});
     h.tensionBar = bar->gameObject()->AddComponent<LineTensonBar>();
     for (int level = 1; level <= 10; ++level) h.tensionBar->frames.push_back(hudart::TensionFrame(level));
 
@@ -210,7 +218,7 @@ HudParts BuildHud() {
     // Frames of the float and lure views (square, top right).
     const auto& s = Engine::Current().settings;
     const float aspect = s.screenHeight > 0 ? static_cast<float>(s.screenWidth) / static_cast<float>(s.screenHeight) : 16.0f / 9.0f;
-    h.floatView = {0.79f, 0.6f, 0.3f / aspect, 0.3f};
+    h.floatView = {0.8f, 0.62f, 0.27f / aspect, 0.27f};
     auto frame = [&](const char* name) {
         RectTransform* rt = ui::CreateRect(name, root);
         rt->SetAnchors({h.floatView.x, h.floatView.y}, {h.floatView.x + h.floatView.width, h.floatView.y + h.floatView.height});

@@ -392,6 +392,9 @@ void BuildLure(GameObject& root, int id, int kind) {
     lure->lureChild = child;
     lure->lureAnimator = child;
     lure->lureTakeRegion = {-0.02f, 0.005f + 0.002f * static_cast<float>(kind)};
+    // It sinks 2 cm a second at rest; a steady turn of the reel with the rod held up brings it back.
+    lure->lureWeightGravityDown = 0.02f;
+    lure->lureWeightGravityUp = 2.0f + 0.5f * static_cast<float>(kind);
 }
 
 void AddPrefab(const std::string& path, std::function<void(GameObject&)> build) {

@@ -15,6 +15,7 @@
 #include "fishing/FishManager.h"
 #include "fishing/FishingScript.h"
 #include "fishing/LineTensonBar.h"
+#include "fishing/Lure.h"
 #include "fishing/SteeringWheel.h"
 #include "scenes/fishing/FishingScenes.h"
 #include "tests/support/TestWorld.h"
@@ -125,6 +126,44 @@ TEST(FishingPlay, ReelingOverASnagCatchesTheTackleAndFullDragResolvesIt) {
     const bool resolved = lake.Until([&] { return !FishingScript::isZaczep(); }, 20.0f);
     world.KeyUp(KeyCode::R);
     EXPECT_TRUE(resolved);
+}
+
+TEST(FishingPlay, ASpinningLureSinksIntoItsBandAndIsTaken) {
+    TestWorld world(99);
+    Lake lake(world);
+    // B steps the bait; the first lure of the catalogue comes after the float baits.
+    const auto& baits = GameManager::Instance()->game_baits;
+    for (int i = 0; i < 20 && !baits[static_cast<size_t>(lake.equipment->currentBaitId)].isSpinningMethod; ++i)
+        world.TapKey(KeyCode::B);
+    ASSERT_EQ(lake.fishing->Method, FishingMethod::Spinning);
+    ASSERT_TRUE(lake.equipment->currentBait);
+    EXPECT_EQ(lake.equipment->currentBait->tag, "Lure");
+    EXPECT_FALSE(lake.equipment->currentFloat->activeSelf()) << "no float on a lure";
+
+    lake.Cast(lake.Ahead(14.0f, 2.0f));
+    ASSERT_TRUE(lake.Until([&] { return lake.fishing->isFishingMode; }, 5.0f));
+    auto* lureCamera = GameObject::FindWithTag("LureCamera")->GetComponent<tl::Camera>();
+    EXPECT_TRUE(lureCamera->enabled()) << "the lure view opens when the lure lands";
+    auto* lure = lake.equipment->currentBait->GetComponent<Lure>();
+    ASSERT_NE(lure, nullptr);
+    ASSERT_TRUE(lake.Until([&] { return lure->isTakeRegion; }, 10.0f)) << "a resting lure sinks into its band";
+
+    // Work the lure: a turn of the reel whenever it sinks below its band, until a fish takes it.
+    bool hooked = false;
+    for (int frame = 0; frame < 90 * 30 && !hooked && lake.fishing->isFishingMode; ++frame) {
+        const bool low = lure->y_pos_dst <= lure->lureTakeRegion.x + 0.002f;
+        if (low) world.KeyDown(KeyCode::R);
+        else world.KeyUp(KeyCode::R);
+        world.Step();
+        if (FishManager::isTake() && lake.fish->random_cast == 2) {
+            world.KeyUp(KeyCode::R);
+            world.TapKey(KeyCode::Space);
+            hooked = FishManager::isCatch();
+        }
+    }
+    world.KeyUp(KeyCode::R);
+    ASSERT_TRUE(hooked) << "a fish took the lure";
+    EXPECT_FALSE(lureCamera->enabled()) << "the strike closes the lure view";
 }
 
 }  // namespace
