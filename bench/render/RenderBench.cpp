@@ -1,5 +1,7 @@
 // Frame cost of the render demo at 1280x720 on Mesa's software rasteriser with two threads, per
-// quality level, and the resident memory of the running demo.
+// quality level (and at the default level with the interface panel on top), its draw calls, and the
+// resident memory of the running demo. "cpu_ms_all_threads" is the CPU time of every thread per
+// frame, a steadier figure than the wall clock on a busy machine.
 //
 //   cmake --preset bench && cmake --build build/bench --target bench_render && build/bench/bench/render/bench_render
 //
@@ -55,7 +57,7 @@ void BM_DemoFrame(benchmark::State& state) {
     engine.settings.qualityLevel = static_cast<int>(state.range(0));
     g_platform->Attach(engine);
     tl::Renderer& renderer = tl::Renderer::Install(engine);
-    RegisterRenderDemoScene(false);
+    RegisterRenderDemoScene(state.range(1) != 0);
     engine.LoadSceneNow("RenderDemo", -1);
     for (int i = 0; i < 10; ++i) {  // warm up: shaders, uploads, particles in the air
         engine.Step(1.0f / 30.0f);
@@ -72,7 +74,14 @@ void BM_DemoFrame(benchmark::State& state) {
     state.counters["triangles"] = renderer.stats().triangles;
     state.counters["rss_MB"] = ResidentMegabytes();
 }
-BENCHMARK(BM_DemoFrame)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+// Arguments: quality level, interface panel (0 without, 1 with).
+BENCHMARK(BM_DemoFrame)
+    ->ArgsProduct({{0, 1, 2, 3}, {0}})
+    ->Args({2, 1})
+    ->ArgNames({"quality", "ui"})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
 
 }  // namespace
 
