@@ -316,7 +316,7 @@ void Renderer::Impl::DrawTransparent(const View& v) {
     for (const DrawItem& item : transparent) {
         switch (item.kind) {
             case DrawKind::Mesh: DrawItemStandard(item, v); break;
-            case DrawKind::Water: DrawWater(item); break;
+            case DrawKind::Water: DrawWater(item, v); break;
             case DrawKind::Particles: DrawParticles(item, v); break;
             case DrawKind::Line: DrawLine(item, v); break;
             default: break;
@@ -462,7 +462,7 @@ void Renderer::Impl::DrawSky(const View& v) {
 // ---------------------------------------------------------------------------------------------
 // Water
 
-void Renderer::Impl::DrawWater(const DrawItem& item) {
+void Renderer::Impl::DrawWater(const DrawItem& item, const View& v) {
     auto* w = const_cast<WaterSurface*>(static_cast<const WaterSurface*>(item.source));
     const std::shared_ptr<Mesh>& mesh = w->MeshFor(quality.waterCells);
     UploadMesh(*mesh);
@@ -476,8 +476,7 @@ void Renderer::Impl::DrawWater(const DrawItem& item) {
     SetColor(p.shallow, w->shallowColor);
     Color reflection = w->reflectionColor;
     if (w->reflectSky) {
-        const Skybox* s = Skybox::Active();
-        SkyLook look = SkyLook::For(s ? s->type() : SkyType::Clear);
+        SkyLook look = SkyLook::For(v.sky ? v.sky->type() : SkyType::Clear);
         reflection = Color::Lerp(look.horizon, look.zenith, 0.25f);
     }
     SetColor(p.reflection, reflection);

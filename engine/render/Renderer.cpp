@@ -743,7 +743,14 @@ void Renderer::Impl::FillFrameUniforms(const View& v) {
     CopyVec4(u.cameraRight, v.right.x, v.right.y, v.right.z, 0);
     CopyVec4(u.cameraUp, v.up.x, v.up.y, v.up.z, 0);
     CopyVec4(u.cameraFwd, v.forward.x, v.forward.y, v.forward.z, 0);
-    if (const Light* l = Light::Main()) {
+    const auto& s = engine.settings;
+    Color ambient = s.ambientLight;
+    if (const IconOptions* icon = v.iconLight) {
+        Vec3 d = icon->lightDirection.sqrMagnitude() > 1e-8f ? icon->lightDirection.normalized() : Vec3::down();
+        CopyVec4(u.lightDir, d.x, d.y, d.z, icon->lightIntensity);
+        CopyVec4(u.lightColor, icon->lightColor.r, icon->lightColor.g, icon->lightColor.b, 1);
+        ambient = icon->ambient;
+    } else if (const Light* l = Light::Main()) {
         Vec3 d = l->transform()->forward();
         CopyVec4(u.lightDir, d.x, d.y, d.z, l->intensity);
         CopyVec4(u.lightColor, l->color.r, l->color.g, l->color.b, 1);
@@ -751,8 +758,7 @@ void Renderer::Impl::FillFrameUniforms(const View& v) {
         CopyVec4(u.lightDir, 0, -1, 0, 0);
         CopyVec4(u.lightColor, 0, 0, 0, 1);
     }
-    const auto& s = engine.settings;
-    CopyVec4(u.ambient, s.ambientLight.r, s.ambientLight.g, s.ambientLight.b, 1);
+    CopyVec4(u.ambient, ambient.r, ambient.g, ambient.b, 1);
     CopyVec4(u.fogColor, s.fogColor.r, s.fogColor.g, s.fogColor.b, 1);
     float mode = 0;
     if (v.fog) mode = s.fogMode == FogMode::Linear ? 1.0f : (s.fogMode == FogMode::Exponential ? 2.0f : 3.0f);
@@ -825,6 +831,7 @@ std::shared_ptr<Texture> Renderer::Impl::Icon(GameObject& model, const IconOptio
     v.fog = false;
     v.world = false;
     v.only = &parts;
+    v.iconLight = &o;
 
     // Multisampled for smooth edges, then resolved into a plain target to read back.
     GLint maxSamples = 0;

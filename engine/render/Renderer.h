@@ -35,6 +35,11 @@ struct IconOptions {
     float padding = 1.1f;                  // room around the model's bounding sphere
     Color background = Color::clear();
     bool includeInactive = false;          // draw inactive children too (models kept hidden for icons)
+    // Icons have a light of their own, so they look the same whatever scene makes them.
+    Vec3 lightDirection{0.35f, -0.6f, 0.7f};  // the way the light travels
+    Color lightColor = Color::white();
+    float lightIntensity = 0.85f;
+    Color ambient{0.5f, 0.5f, 0.52f, 1};
 };
 
 class Renderer {

@@ -79,6 +79,7 @@ struct View {
     bool world = true;                                 // draw the registered world (false: `only` list)
     const std::vector<MeshRenderer*>* only = nullptr;
     float pixelScale = 1.0f;                           // framebuffer pixels per screen pixel
+    const IconOptions* iconLight = nullptr;            // lighting of its own instead of the scene's
 };
 
 enum class DrawKind : uint8_t { Mesh, TerrainChunk, Water, Particles, Line };
@@ -234,7 +235,7 @@ struct Renderer::Impl {
     void DrawItemStandard(const DrawItem& item, const View& v);
     void DrawTerrainFoliage(const View& v);
     void DrawSky(const View& v);
-    void DrawWater(const DrawItem& item);
+    void DrawWater(const DrawItem& item, const View& v);
     void DrawParticles(const DrawItem& item, const View& v);
     void DrawLine(const DrawItem& item, const View& v);
     StandardProgram* Standard(unsigned flags);

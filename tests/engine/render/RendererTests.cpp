@@ -230,8 +230,9 @@ TEST_F(RendererTest, TreesFollowTheGraphicsSettings) {
 
 TEST_F(RendererTest, IconsShowTheModelAloneOnATransparentBackground) {
     MakeCamera({0, 0, -10}, {});
-    GameObject* model = MakeShape(Primitives::Sphere(0.5f), Color::red(), {50, 0, 0});
-    GameObject* child = MakeShape(Primitives::Box({0.3f, 0.3f, 0.3f}), Color::blue(), {50, 0.9f, 0});
+    world.engine().settings.ambientLight = Color::black();  // the scene's light does not reach icons
+    GameObject* model = MakeShape(Primitives::Sphere(0.5f), Color::red(), {50, 0, 0}, true);
+    GameObject* child = MakeShape(Primitives::Box({0.3f, 0.3f, 0.3f}), Color::blue(), {50, 0.9f, 0}, true);
     child->transform()->SetParent(model->transform());
     MakeShape(Primitives::Box({10, 10, 10}), Color::green(), {53, 0, 3});  // a neighbour, not in the icon
     world.Step();
@@ -247,7 +248,7 @@ TEST_F(RendererTest, IconsShowTheModelAloneOnATransparentBackground) {
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
             Color c = icon->GetPixel(x, y);
-            if (c.a > 0.9f && c.b > 0.9f && c.r < 0.1f) sawChild = true;
+            if (c.a > 0.9f && c.b > 0.5f && c.r < 0.1f) sawChild = true;
             if (c.a > 0.9f && c.g > 0.9f && c.r < 0.1f) sawNeighbour = true;
         }
     EXPECT_TRUE(sawChild);
