@@ -35,7 +35,6 @@ bool Platform::Init(const PlatformOptions& options) {
     assert(!sdlStarted_ && "Platform::Init called twice");
     if (options.mode == PlatformMode::Headless) {
         // Events only: Ctrl+C still arrives as a quit request.
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
         if (SDL_Init(SDL_INIT_EVENTS) != 0) {
             Debug::LogError(std::string("SDL events unavailable: ") + SDL_GetError());
             return false;

@@ -151,7 +151,7 @@ void Renderer::Impl::BeginScreenSpace(int screenW, int screenH) {
     glActiveTexture(GL_TEXTURE0);
 }
 
-void Renderer::Impl::DrawScreenRect(Rect r, Color c, int, int) {
+void Renderer::Impl::DrawScreenRect(Rect r, Color c) {
     rectVertices.clear();
     const Vec2 corners[6] = {{r.x, r.y}, {r.x, r.yMax()}, {r.xMax(), r.yMax()}, {r.x, r.y}, {r.xMax(), r.yMax()}, {r.xMax(), r.y}};
     for (const Vec2& p : corners) rectVertices.push_back({p, {0.5f, 0.5f}, c});
@@ -175,10 +175,10 @@ void Renderer::Impl::DrawFrames(int screenW, int screenH) {
         Rect r = cam->pixelRect();
         float w = std::max(cam->frameWidth, 1.0f);
         Color c = cam->frameColor;
-        DrawScreenRect({r.x, r.y, r.width, w}, c, screenW, screenH);
-        DrawScreenRect({r.x, r.yMax() - w, r.width, w}, c, screenW, screenH);
-        DrawScreenRect({r.x, r.y + w, w, r.height - 2 * w}, c, screenW, screenH);
-        DrawScreenRect({r.xMax() - w, r.y + w, w, r.height - 2 * w}, c, screenW, screenH);
+        DrawScreenRect({r.x, r.y, r.width, w}, c);
+        DrawScreenRect({r.x, r.yMax() - w, r.width, w}, c);
+        DrawScreenRect({r.x, r.y + w, w, r.height - 2 * w}, c);
+        DrawScreenRect({r.xMax() - w, r.y + w, w, r.height - 2 * w}, c);
     }
 }
 

@@ -591,7 +591,6 @@ void Renderer::Impl::MakeBuiltins() {
     treeMesh->Append(*stem, Mat4::Translate({0, 1.0f, 0}), &trunk);
     treeMesh->Append(*lower, Mat4::Translate({0, 1.6f, 0}), &crownLower);
     treeMesh->Append(*upper, Mat4::Translate({0, 3.9f, 0}), &crown);
-    for (Color& c : treeMesh->colors) c = Color(c.r, c.g, c.b, c.a);
     treeMesh->MarkChanged();
     UploadMesh(*treeMesh);
     glGenVertexArrays(1, &treeVao);
@@ -649,7 +648,7 @@ void Renderer::Impl::Frame() {
     for (Camera* cam : cameraOrder) {
         if (!cam->targetTexture) continue;
         RenderTarget* rt = TargetForTexture(cam->targetTexture);
-        if (rt) RenderCamera(*cam, cam->targetTexture->width, cam->targetTexture->height, rt->fbo, 1.0f);
+        if (rt) RenderCamera(*cam, rt->fbo, 1.0f);
     }
 
     // The 3D image: straight to the screen at full size, else into a scaled or multisampled buffer.
@@ -684,7 +683,7 @@ void Renderer::Impl::Frame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     for (Camera* cam : cameraOrder)
-        if (!cam->targetTexture) RenderCamera(*cam, screenW, screenH, sceneFbo, scale);
+        if (!cam->targetTexture) RenderCamera(*cam, sceneFbo, scale);
 
     if (offscreen) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
@@ -703,9 +702,7 @@ void Renderer::Impl::Frame() {
     glDepthMask(GL_TRUE);
 }
 
-void Renderer::Impl::RenderCamera(Camera& cam, int targetW, int targetH, GLuint fbo, float scale) {
-    (void)targetH;
-    (void)targetW;
+void Renderer::Impl::RenderCamera(Camera& cam, GLuint fbo, float scale) {
     ++stats.cameras;
     Rect r = cam.pixelRect();
     if (r.width < 1 || r.height < 1) return;

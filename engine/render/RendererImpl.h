@@ -218,7 +218,7 @@ struct Renderer::Impl {
     // ---- Renderer.cpp ----
     bool Init();
     void Frame();
-    void RenderCamera(Camera& cam, int screenW, int screenH, GLuint fbo, float scale);
+    void RenderCamera(Camera& cam, GLuint fbo, float scale);  // into the framebuffer, viewport scaled
     void RenderView(const View& v);
     void FillFrameUniforms(const View& v);
     GLuint TextureHandle(const Texture* t);
@@ -248,7 +248,7 @@ struct Renderer::Impl {
     // ---- RenderOverlay.cpp ----
     void DrawOutlines(const View& v);
     void DrawUI(int screenW, int screenH);
-    void DrawScreenRect(Rect r, Color c, int screenW, int screenH);
+    void DrawScreenRect(Rect r, Color c);  // after BeginScreenSpace
     void DrawFrames(int screenW, int screenH);
     void BeginScreenSpace(int screenW, int screenH);
     bool warnedUiIndices = false;
