@@ -79,8 +79,8 @@ GameObject* PlateButton(Transform* parent, const std::string& name, const std::s
 // A tackle button with its fill ring.
 BindCircleForImage* TackleButton(Transform* parent, const std::string& name, const std::string& caption, Vec2 position,
                                  GameObject** button) {
-    GameObject* b = RoundButton(parent, name, caption, {0, 1}, position, 74);
-    Image* ring = Picture(b->transform(), "Ring", hudart::Ring(92, 7, Color::white()), {0.5f, 0.5f}, {0, 0}, {92, 92});
+    GameObject* b = RoundButton(parent, name, caption, {0, 1}, position, 62);
+    Image* ring = Picture(b->transform(), "Ring", hudart::Ring(76, 6, Color::white()), {0.5f, 0.5f}, {0, 0}, {76, 76});
     ring->raycastTarget = false;
     auto* bind = b->AddComponent<BindCircleForImage>();
     bind->CircleImage = ring;
@@ -140,13 +140,13 @@ HudParts BuildHud() {
     Transform* live = liveRect->transform();
 
     // The joystick (right by default; the player's side setting moves it) and its ring.
-    Image* knob = Picture(live, "Joystick", hudart::Disc(110, {0.9f, 0.92f, 0.95f, 0.75f}, {1, 1, 1, 0.9f}, 3), {1, 0},
-                          {-150, 170}, {110, 110});
-    Image* ring = Picture(knob->transform(), "JoystickRing", hudart::Ring(250, 5, {1, 1, 1, 0.55f}), {0.5f, 0.5f}, {0, 0},
-                          {250, 250});
+    Image* knob = Picture(live, "Joystick", hudart::Disc(96, {0.9f, 0.92f, 0.95f, 0.75f}, {1, 1, 1, 0.9f}, 3), {1, 0},
+                          {-150, 150}, {96, 96});
+    Image* ring = Picture(knob->transform(), "JoystickRing", hudart::Ring(224, 5, {1, 1, 1, 0.55f}), {0.5f, 0.5f}, {0, 0},
+                          {224, 224});
     ring->transform()->SetAsFirstSibling();
     h.joystick = knob->gameObject()->AddComponent<OriginJoystick>();
-    h.joystick->joystickZone = 100;
+    h.joystick->joystickZone = 90;
     h.joystick->JoystickZoneType = JoystickType::circle;
     h.joystick->background = ring->transform();
 
@@ -154,7 +154,7 @@ HudParts BuildHud() {
     RectTransform* reelPanel = ui::CreateRect("ReelPanel", live);
     reelPanel->StretchToParent();
     h.reelPanel = reelPanel->gameObject();
-    Image* crank = Picture(reelPanel->transform(), "Crank", hudart::Crank(230), {0, 0}, {150, 170}, {230, 230});
+    Image* crank = Picture(reelPanel->transform(), "Crank", hudart::Crank(210), {0, 0}, {150, 150}, {210, 210});
     crank->gameObject()->AddComponent<CanvasGroup>();
     GameObject* wheelObject = GameObject::Create("ReelCrank", root);
     h.wheel = wheelObject->AddComponent<SteeringWheel>();
@@ -195,12 +195,12 @@ HudParts BuildHud() {
     h.infoBox = info->gameObject();
 
     // Tackle buttons with their rings, and the keep net.
-    h.lineRing = TackleButton(root, "LineButton", "Line", {64, -70}, nullptr);
-    h.hookRing = TackleButton(root, "HookButton", "Hook", {64, -170}, nullptr);
-    h.floatRing = TackleButton(root, "FloatButton", "Float", {64, -270}, &h.floatButton);
-    h.baitRing = TackleButton(root, "BaitButton", "Bait", {64, -370}, &h.baitButton);
+    h.lineRing = TackleButton(root, "LineButton", "Line", {54, -58}, nullptr);
+    h.hookRing = TackleButton(root, "HookButton", "Hook", {54, -142}, nullptr);
+    h.floatRing = TackleButton(root, "FloatButton", "Float", {54, -226}, &h.floatButton);
+    h.baitRing = TackleButton(root, "BaitButton", "Bait", {54, -310}, &h.baitButton);
     GameObject* netButton = nullptr;
-    TackleButton(root, "FishNetButton", "Net", {64, -470}, &netButton)->value = 0.0f;
+    TackleButton(root, "FishNetButton", "Net", {54, -394}, &netButton)->value = 0.0f;
     h.netButton = netButton;
     h.cutLineButton = RoundButton(root, "CutLineButton", "Cut", {1, 0.5f}, {-64, 20}, 74, {0.5f, 0.15f, 0.12f, 0.85f});
     h.cutLineButton->SetActive(false);
@@ -218,7 +218,7 @@ HudParts BuildHud() {
     // Frames of the float and lure views (square, top right).
     const auto& s = Engine::Current().settings;
     const float aspect = s.screenHeight > 0 ? static_cast<float>(s.screenWidth) / static_cast<float>(s.screenHeight) : 16.0f / 9.0f;
-    h.floatView = {0.8f, 0.62f, 0.27f / aspect, 0.27f};
+    h.floatView = {0.81f, 0.64f, 0.25f / aspect, 0.25f};
     auto frame = [&](const char* name) {
         RectTransform* rt = ui::CreateRect(name, root);
         rt->SetAnchors({h.floatView.x, h.floatView.y}, {h.floatView.x + h.floatView.width, h.floatView.y + h.floatView.height});

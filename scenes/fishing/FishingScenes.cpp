@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "scenes/fishing/FishModels.h"
+#include "scenes/fishing/FishingEffects.h"
 #include "scenes/fishing/FishingMotions.h"
 #include "scenes/fishing/FishingSceneParts.h"
 #include "scenes/fishing/LocationDescription.h"
@@ -40,7 +41,8 @@ void BuildFishingScene(const LocationDescription& location) {
 
     const LakeParts lake = BuildLake(location);
     const HudParts hud = BuildHud();
-    BuildAngler(location, lake, hud);
+    tl::GameObject* angler = BuildAngler(location, lake, hud);
+    AddFishingEffects(location, angler);  // weather, splashes and the fish's surface mark
     hud.canvas->AddComponent<ShowWhileFishing>()->target = hud.cutLineButton;
 }
 
