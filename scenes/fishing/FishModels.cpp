@@ -170,10 +170,12 @@ std::shared_ptr<Mesh> BodyMesh(int id, const FishLook& f) {
                 fin({{0, 0}, {kLength * 0.03f, halfH * 0.7f}, {kLength * 0.12f, halfH * 0.5f}, {kLength * 0.13f, 0}}, {0, topAt * 0.85f, -kLength * 0.02f}, {0, 90, 0});
                 break;
             case Dorsal::Long:
-                fin({{0, 0}, {kLength * 0.03f, halfH * 0.6f}, {kLength * 0.35f, halfH * 0.3f}, {kLength * 0.36f, 0}}, {0, topAt * 0.9f, kLength * 0.18f}, {0, 90, 0});
+                fin({{0, 0}, {kLength * 0.03f, halfH * 0.6f}, {kLength * 0.35f, halfH * 0.3f}, {kLength * 0.36f, -halfH * 0.15f}, {0, -halfH * 0.1f}},
+                    {0, topAt * 0.8f, kLength * 0.18f}, {0, 90, 0});
                 break;
             case Dorsal::Sail:
-                fin({{0, 0}, {kLength * 0.03f, halfH * 1.4f}, {kLength * 0.22f, halfH * 1.0f}, {kLength * 0.24f, 0}}, {0, topAt * 0.9f, kLength * 0.14f}, {0, 90, 0});
+                fin({{0, 0}, {kLength * 0.03f, halfH * 1.4f}, {kLength * 0.22f, halfH * 1.0f}, {kLength * 0.24f, -halfH * 0.1f}, {0, -halfH * 0.1f}},
+                    {0, topAt * 0.85f, kLength * 0.14f}, {0, 90, 0});
                 break;
             case Dorsal::Tiny:
                 fin({{0, 0}, {kLength * 0.02f, halfH * 0.4f}, {kLength * 0.05f, 0}}, {0, topAt * 0.9f, kLength * 0.2f}, {0, 90, 0});
