@@ -1,7 +1,7 @@
 // The golden image of the demo scene (without its interface), rendered offscreen at 1280x720 by Mesa's
 // llvmpipe, which draws the same pixels run after run; and checks that the picture is sane. After an
 // intended change of the picture, regenerate the golden images (this one and the skies') with
-//   TL_UPDATE_GOLDEN=1 ctest --test-dir <build dir> -R render_
+//   TL_UPDATE_GOLDEN=1 ctest --test-dir <build dir> -R 'render_(golden|gl_tests)$'
 // and look at tests/engine/render/golden/*.png before committing them. The same binaries run again
 // in an OpenGL ES context (the *_gles tests), which must give the same pixels.
 #include <gtest/gtest.h>
