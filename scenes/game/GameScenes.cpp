@@ -1,5 +1,7 @@
 #include "scenes/game/GameScenes.h"
 
+#include "ads/ADCanvasIconInfo.h"
+#include "ads/ADCanvasInfo.h"
 #include "ads/JPrivacyPolicy.h"
 #include "engine/core/Engine.h"
 #include "scenes/game/GameServices.h"
@@ -22,5 +24,8 @@ void RegisterGameScenes() {
     tl::SceneManager::Register("MainScene", -1, [] {
         EnsureGameServices();
         BuildSceneLauncher();
+        // Where the service's native ads appear (hidden until one arrives).
+        ADCanvasInfo::Create();
+        ADCanvasIconInfo::Create();
     });
 }
