@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/CatalogueLoader.h"
+#include "core/WeatherManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -44,7 +45,9 @@ GameManager* GameManager::Instance() { return Slot().get(); }
 
 GameManager* CreateGameManagerObject() {
     auto* go = tl::GameObject::Create("GameManager");
-    return go->AddComponent<GameManager>();
+    auto* manager = go->AddComponent<GameManager>();
+    go->AddComponent<WeatherManager>();
+    return manager;
 }
 
 void GameManager::Awake() {
