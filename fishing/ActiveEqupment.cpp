@@ -22,6 +22,7 @@
 #include "fishing/ButtonAddSubPanel.h"
 #include "fishing/EquipmentHooks.h"
 #include "fishing/FishManager.h"
+#include "fishing/KeepNet.h"
 #include "fishing/FishingScript.h"
 #include "fishing/EquipmentRope.h"
 #include "fishing/OriginJoystick.h"
@@ -498,37 +499,12 @@ void ActiveEqupment::GameSettingSet() {
 
 // ---- keep net ----
 
-void ActiveEqupment::KeepFishBtn() {
-    FishManager* fm = Fish();
-    PlayerData* p = Player();
-    Catalogue* cat = Cat();
-    if (!fm || !p || !cat) return;
-    const int fishId = fm->random_fish_id;
-    const float weight = fm->fish_weight;
-    if (!p->AddFishToNet(fishId, weight)) {
-        tl::Debug::Log("the keep net is full");
-        return;
-    }
-    UpdateNetButtonProgressBar();
-    if (fishNetPanel) fishNetPanel->SetActive(false);
-    isAddFishNetShow = true;
-    if (fishId >= 0 && static_cast<size_t>(fishId) < cat->game_fish.size())
-        addFishNetShowIcon = Icon(cat->game_fish[static_cast<size_t>(fishId)].Icon);
-    p->AddTotalFish(weight);
-    fm->ResetFish();
-}
-
-void ActiveEqupment::ReleaseFishBtn() {
-    if (FishManager* fm = Fish()) fm->ResetFish();
-}
-
-void ActiveEqupment::UpdateNetButtonProgressBar() {
-    PlayerData* p = Player();
-    Catalogue* cat = Cat();
-    if (!p || !cat || !fishNetButton) return;
-    auto* ring = fishNetButton->GetComponentInChildren<BindCircleForImage>(true);
-    const int net = p->PlayerNets.ID;
-    if (!ring || net < 0 || static_cast<size_t>(net) >= cat->game_nets.size()) return;
-    const float volume = cat->game_nets[static_cast<size_t>(net)].Volume;
-    if (volume > 0) ring->value = p->GetTotalFishVolumeNet() / volume;
+void ActiveEqupment::KeepFishBtn() { KeepNet::KeepFishBtn(*this); }
+void ActiveEqupment::ReleaseFishBtn() { KeepNet::ReleaseFishBtn(*this); }
+void ActiveEqupment::ShowFishNet() { KeepNet::ShowFishNet(*this); }
+void ActiveEqupment::UpdateFishNet() { KeepNet::UpdateFishNet(*this); }
+void ActiveEqupment::UpdateNetButtonProgressBar() { KeepNet::UpdateNetButtonProgressBar(*this); }
+void ActiveEqupment::TruncateContainer(tl::GameObject* parent) { KeepNet::TruncateContainer(parent); }
+void ActiveEqupment::ShowReachFishRecord(int fish_id, float fish_weight, int type_reach) {
+    KeepNet::ShowReachFishRecord(*this, fish_id, fish_weight, type_reach);
 }

@@ -118,10 +118,14 @@ public:
     void GameSettingSet();
     void attachLineStartPoint();
 
-    // The keep net, as far as landing a fish needs it now.
+    // The keep net (fishing/KeepNet.h does the work).
     void KeepFishBtn();      // into the keep net if it fits, then the fish controller resets
-    void ReleaseFishBtn();   // back into the water
+    void ReleaseFishBtn();   // reported, then back into the water
+    void ShowFishNet();      // opens the keep-net list
+    void UpdateFishNet();    // rebuilds its rows
     void UpdateNetButtonProgressBar();
+    void TruncateContainer(tl::GameObject* parent);
+    void ShowReachFishRecord(int fish_id, float fish_weight, int type_reach);
 
 private:
     FishingScript* Fishing() const;

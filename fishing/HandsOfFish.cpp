@@ -4,7 +4,7 @@
 #include "engine/core/Transform.h"
 #include "fishing/FishManager.h"
 
-void HandsOfFish::Awake() {
+void HandsOfFish::Start() {
     if (LeftHand) LeftHandStartXpos = LeftHand->transform()->localPosition().x;
     if (RightHand) RightHandStartXpos = RightHand->transform()->localPosition().x;
 }

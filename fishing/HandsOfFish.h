@@ -18,7 +18,7 @@ public:
     float RightHandStartXpos = 0.0f;
     tl::Ref<tl::GameObject> CastFish;    // the fish model
 
-    void Awake() override;
+    void Start() override;  // remembers the hands' local x, once the view is wired and first shown
     void OnEnable() override;
     void Update() override;
 };

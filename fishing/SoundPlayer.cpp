@@ -9,9 +9,14 @@
 #include "fishing/LineTensonBar.h"
 #include "fishing/Real.h"
 #include "fishing/SteeringWheel.h"
+#include "ui/BKMusic.h"
 
 namespace {
-constexpr float kSoundValue = 1.0f;  // the sound-effects volume until the music player carries one
+// The player's sound-effects volume (0 to 1); full without a music player in the scene.
+float SoundValue() {
+    BKMusic* music = BKMusic::Instance();
+    return music ? music->SoundValue() : 1.0f;
+}
 
 bool Throwing(FishingMode m) {
     return m == FishingMode::Throwing || m == FishingMode::ThrowingLeft || m == FishingMode::ThrowingRight;
@@ -42,12 +47,12 @@ void SoundPlayer::FixedUpdate() {
     if (!reel && wheel) reel = wheel->reel;
     if (!lineBar) lineBar = fs->lineBar;
 
-    if (fs->Mode == FishingMode::Walking) Loop(walkingSource.get(), kSoundValue, 1.0f);
+    if (fs->Mode == FishingMode::Walking) Loop(walkingSource.get(), SoundValue(), 1.0f);
     else Stop(walkingSource.get());
 
     const float reelSpeed = reel ? reel->animationSpeed() : 0.0f;
     if (fs->isTrowFly) {
-        Loop(reelSource.get(), kSoundValue, 2.0f);
+        Loop(reelSource.get(), SoundValue(), 2.0f);
     } else if (reelSpeed > 0 && wheel && wheel->isHold) {
         const bool loaded = (fishManager && fishManager->currentCastFish) || FishingScript::isZaczep();
         const float pitch = 1.0f + (loaded ? (lineBar ? lineBar->value : 0.0f) * -0.05f : wheel->velocity);
@@ -59,11 +64,11 @@ void SoundPlayer::FixedUpdate() {
     if (FishManager::isCatch()) {
         if (!isTakeSound && reelSource2 && !reelSource2->isPlaying()) {
             reelSource2->pitch = 1.8f;
-            reelSource2->volume = kSoundValue;
+            reelSource2->volume = SoundValue();
             reelSource2->Play();
             Invoke(&SoundPlayer::AwakeRodThrowSound, 0.5f);
+            isTakeSound = true;
         }
-        isTakeSound = true;
     } else {
         isTakeSound = false;
     }
@@ -87,12 +92,12 @@ void SoundPlayer::PlaySplashLurePoint(float pitch, int clip_index) {
     if (!source) return;
     source->pitch = pitch;
     source->clip = Clips[static_cast<size_t>(clip_index)];
-    source->volume = kSoundValue;
+    source->volume = SoundValue();
     source->Play();
 }
 
 void SoundPlayer::AwakeRodThrowSound() {
     if (!rodSource) return;
-    rodSource->volume = kSoundValue;
+    rodSource->volume = SoundValue();
     rodSource->Play();
 }

@@ -25,6 +25,7 @@
 #include "fishing/BindCircleForImage.h"
 #include "fishing/LevelManager.h"
 #include "fishing/LineTensonBar.h"
+#include "fishing/FishInfoPanel.h"
 #include "fishing/FishManager.h"
 #include "fishing/FishingKeys.h"
 #include "fishing/FishingScript.h"
@@ -327,6 +328,10 @@ GameObject* BuildAngler(const LocationDescription& location, const LakeParts& la
     equipment->hookContainer = hookContainer;
     equipment->sonarHand = sonarHand;
     equipment->fishNetButton = hud.netButton;
+    equipment->fishNetPanel = hud.netPanel;
+    equipment->fishNetItemsContainer = hud.netRows;
+    equipment->fishItemPrefab = hud.netRowTemplate;
+    equipment->reachFishRecordPrefab = hud.recordTemplate;
     equipment->lineBtnProgress = hud.lineRing;
     equipment->hookBtnProgress = hud.hookRing;
     equipment->floatBtnProgress = hud.floatRing;
@@ -341,8 +346,9 @@ GameObject* BuildAngler(const LocationDescription& location, const LakeParts& la
     sound->reelSource2 = Source(*angler, "StrikeSound", "Sounds/Strike", false);
     sound->rodSource = Source(*angler, "RodSound", "Sounds/RodSwish", false);
     sound->splashSource = Source(*angler, "SplashSound", "Sounds/FallingSplash", false);
+    // 0 tackle splash, 1 falling splash, 2-4 ambience by weather (clear, overcast, rain), 5 thunder, 6 storm wind.
     for (const char* clip : {"Sounds/TackleSplash", "Sounds/FallingSplash", "Sounds/AmbientDay", "Sounds/AmbientDay",
-                             "Sounds/AmbientRain", "Sounds/Thunder"})
+                             "Sounds/AmbientRain", "Sounds/Thunder", "Sounds/AmbientStorm"})
         sound->Clips.push_back(Clip(clip));
     ambience->clip = sound->Clips.size() > 2 ? sound->Clips[2] : nullptr;
     ambience->volume = 0.5f;
@@ -365,12 +371,15 @@ GameObject* BuildAngler(const LocationDescription& location, const LakeParts& la
     onClick(hud.releaseButton, [eq] { if (eq) eq->ReleaseFishBtn(); });
     onClick(hud.floatButton, [eq, fs] { if (eq && fs && fs->Mode == FishingMode::Idle) eq->NextFloat(); });
     onClick(hud.baitButton, [eq, fs] { if (eq && fs && fs->Mode == FishingMode::Idle) eq->NextBait(); });
+    onClick(hud.netButton, [eq] { if (eq) eq->ShowFishNet(); });
+    if (GameObject* panel = hud.netPanel)
+        onClick(hud.netCloseButton, [panel = Ref<GameObject>(panel)] { if (panel) panel->SetActive(false); });
     if (hud.catchPanel) {
-        auto* view = hud.catchPanel->AddComponent<CatchPanelView>();
+        auto* view = hud.catchPanel->AddComponent<FishInfoPanel>();
         view->fishManager = fish;
         Transform* p = hud.catchPanel->transform();
-        if (Transform* t = p->Find("Name")) view->nameText = t->gameObject()->GetComponent<Text>();
-        if (Transform* t = p->Find("Weight")) view->weightText = t->gameObject()->GetComponent<Text>();
+        if (Transform* t = p->Find("Name")) view->fishName = t->gameObject()->GetComponent<Text>();
+        if (Transform* t = p->Find("Weight")) view->fishWeight = t->gameObject()->GetComponent<Text>();
         if (Transform* t = p->Find("Info")) view->infoText = t->gameObject()->GetComponent<Text>();
     }
 

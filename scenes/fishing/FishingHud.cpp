@@ -13,6 +13,8 @@
 #include "engine/ui/UI.h"
 #include "fishing/BindCircleForImage.h"
 #include "fishing/ButtonAddSubPanel.h"
+#include "fishing/FishRecordPanel.h"
+#include "fishing/NetFishItem.h"
 #include "fishing/LineTensonBar.h"
 #include "fishing/OriginJoystick.h"
 #include "fishing/SteeringWheel.h"
@@ -119,6 +121,43 @@ std::shared_ptr<Prefab> PopupTemplate(const std::string& name, const std::string
     }});
 }
 
+// One row of the keep-net list: picture, name, weight and the control that lets the fish go.
+std::shared_ptr<Prefab> NetRowTemplate() {
+    return std::make_shared<Prefab>(Prefab{"NetFishItem", [](GameObject& root) {
+        auto* rt = root.AddComponent<RectTransform>();
+        rt->SetSizeDelta({440, 52});
+        auto* bg = root.AddComponent<Image>();
+        bg->sprite = hudart::Plate(440, 52, kButton, 10);
+        bg->raycastTarget = false;
+        auto* item = root.AddComponent<NetFishItem>();
+        item->fishImage = Picture(root.transform(), "Icon", nullptr, {0, 0.5f}, {30, 0}, {44, 44});
+        item->fishImage->raycastTarget = false;
+        item->fishName = Label(root.transform(), "Name", "", 22, {0, 0.5f}, {170, 0}, {220, 44}, TextAnchor::MiddleLeft);
+        item->fishWeight = Label(root.transform(), "Weight", "", 22, {0, 0.5f}, {320, 0}, {100, 44});
+        GameObject* release = PlateButton(root.transform(), "Release", "Let go", {1, 0.5f}, {-50, 0}, {90, 40},
+                                          {0.2f, 0.3f, 0.5f, 0.95f});
+        Ref<NetFishItem> row(item);
+        release->GetComponent<Button>()->onClick.AddListener(release, [row] { if (row) row->RemoveFishBtn(); });
+    }});
+}
+
+// The record pop-up: the fish, what was reached and the coin prize.
+std::shared_ptr<Prefab> RecordTemplate() {
+    return std::make_shared<Prefab>(Prefab{"FishRecordPanel", [](GameObject& root) {
+        auto* rt = root.AddComponent<RectTransform>();
+        rt->SetSizeDelta({460, 300});
+        auto* bg = root.AddComponent<Image>();
+        bg->sprite = hudart::Plate(460, 300, kPanel, 18);
+        auto* panel = root.AddComponent<FishRecordPanel>();
+        panel->mainText = Label(root.transform(), "Main", "", 30, {0.5f, 1}, {0, -36}, {440, 44});
+        panel->fishImage = Picture(root.transform(), "Fish", nullptr, {0.5f, 0.5f}, {0, 20}, {110, 110});
+        panel->fishText = Label(root.transform(), "FishText", "", 24, {0.5f, 0}, {0, 80}, {440, 36});
+        RectTransform* prize = Box(root.transform(), "CoinsPrize", {0.5f, 0}, {0, 34}, {200, 40});
+        panel->coinsPrize = prize->gameObject();
+        panel->prizeText = Label(prize->transform(), "Prize", "", 26, {0.5f, 0.5f}, {0, 0}, {200, 40});
+    }});
+}
+
 }  // namespace
 
 HudParts BuildHud() {
@@ -214,6 +253,22 @@ HudParts BuildHud() {
     h.releaseButton = PlateButton(panel->transform(), "Release", "Release", {0.5f, 0}, {100, 44}, {170, 56}, {0.2f, 0.3f, 0.5f, 0.95f});
     panel->gameObject()->SetActive(false);
     h.catchPanel = panel->gameObject();
+
+    // The keep-net list: rows stacked from the top, and a close control.
+    Image* netPanel = Picture(root, "FishNetPanel", hudart::Plate(480, 520, kPanel, 18), {0.5f, 0.5f}, {0, 0}, {480, 520});
+    Label(netPanel->transform(), "Title", "Keep net", 30, {0.5f, 1}, {0, -32}, {440, 44});
+    RectTransform* rows = Box(netPanel->transform(), "Content", {0.5f, 1}, {0, -260}, {440, 400});
+    auto* layout = rows->gameObject()->AddComponent<VerticalLayoutGroup>();
+    layout->childAlignment = TextAnchor::UpperCenter;
+    layout->spacing = 6;
+    layout->childControlHeight = false;
+    layout->childForceExpandHeight = false;
+    h.netRows = rows->gameObject();
+    h.netCloseButton = RoundButton(netPanel->transform(), "Close", "X", {1, 1}, {-30, -30}, 44, {0.5f, 0.15f, 0.12f, 0.9f});
+    netPanel->gameObject()->SetActive(false);
+    h.netPanel = netPanel->gameObject();
+    h.netRowTemplate = NetRowTemplate();
+    h.recordTemplate = RecordTemplate();
 
     // Frames of the float and lure views (square, top right).
     const auto& s = Engine::Current().settings;

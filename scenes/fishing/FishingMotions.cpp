@@ -201,22 +201,3 @@ void ShowWhileFishing::LateUpdate() {
     const bool show = fs && (fs->isFishingMode || FishingScript::isZaczep()) && !fs->isTrowFly;
     if (target && target->activeSelf() != show) target->SetActive(show);
 }
-
-// ---- catch panel ----
-
-void CatchPanelView::OnEnable() {
-    if (!fishManager) fishManager = GameObject::FindObjectOfType<FishManager>(true);
-    const GameManager* gm = GameManager::Instance();
-    if (!fishManager || !gm) return;
-    const int id = fishManager->random_fish_id;
-    if (nameText && id >= 0 && static_cast<size_t>(id) < gm->game_fish.size()) nameText->text = gm->game_fish[static_cast<size_t>(id)].Name;
-    if (weightText) weightText->text = gm->ConvertWeight(fishManager->fish_weight);
-    if (infoText) infoText->text.clear();
-}
-
-void CatchPanelView::FixedUpdate() {
-    GameManager* gm = GameManager::Instance();
-    if (!fishManager || !gm || !infoText) return;
-    const bool full = gm->PlayerData_.GetFreeVolumeNet() < fishManager->fish_weight;
-    infoText->text = full ? "There is no place in the net, free space in the net, or let the fish into the water." : "";
-}

@@ -105,14 +105,3 @@ public:
     tl::Ref<tl::GameObject> target;
     void LateUpdate() override;
 };
-
-// The catch panel's texts: the landed fish's name and weight.
-class CatchPanelView : public tl::Component {
-public:
-    tl::Ref<tl::Text> nameText;
-    tl::Ref<tl::Text> weightText;
-    tl::Ref<tl::Text> infoText;
-    tl::Ref<FishManager> fishManager;
-    void OnEnable() override;
-    void FixedUpdate() override;
-};

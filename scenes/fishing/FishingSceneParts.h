@@ -53,6 +53,11 @@ struct HudParts {
     tl::GameObject* catchPanel = nullptr;
     tl::GameObject* keepButton = nullptr;
     tl::GameObject* releaseButton = nullptr;
+    tl::GameObject* netPanel = nullptr;      // the keep-net list, hidden until opened
+    tl::GameObject* netRows = nullptr;       // parent of its rows
+    tl::GameObject* netCloseButton = nullptr;
+    std::shared_ptr<tl::Prefab> netRowTemplate;  // one row, carrying NetFishItem
+    std::shared_ptr<tl::Prefab> recordTemplate;  // the record pop-up, carrying FishRecordPanel
     tl::GameObject* cutLineButton = nullptr;
     tl::GameObject* floatFrame = nullptr;
     tl::GameObject* lureFrame = nullptr;
