@@ -66,4 +66,5 @@ public:
 
 private:
     tl::Vec3 ReferencePoint() const;
+    tl::Color oldLightColor_ = tl::Color::white();  // the sun's colour between flashes
 };

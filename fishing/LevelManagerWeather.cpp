@@ -40,6 +40,7 @@ constexpr std::array<WeatherLook, WeatherManager::kWeatherTypes> kWeather{{
 
 constexpr int kThunderClip = 5;
 constexpr int kStormWeather = 4;
+constexpr Color kLightningColor{0.82f, 0.88f, 1.0f, 1.0f};  // the cold white of a lightning flash
 
 GameObject* Angler() {
     if (FishingScript* fs = GameObject::FindObjectOfType<FishingScript>()) return fs->gameObject();
@@ -114,15 +115,18 @@ void LevelManager::Storm() {
     NextFlashTime = Mathf::MoveTowards(NextFlashTime, 0.0f, dt);
     if (NextFlashTime > 0.0f) {
         if (light_main->intensity != old_light_intesiv) old_light_intesiv = light_main->intensity;
+        oldLightColor_ = light_main->color;
         return;
     }
 
     FlashTime = Mathf::MoveTowards(FlashTime, 0.0f, dt);
     light_main->intensity = Random::Range(2.0f, 8.0f);
+    light_main->color = kLightningColor;
     if (Skybox* sky = DrawnSky()) sky->flash = std::max(sky->flash, (light_main->intensity - 2.0f) / 12.0f + 0.5f);
     if (FlashTime > 0.0f) return;
 
     light_main->intensity = old_light_intesiv;
+    light_main->color = oldLightColor_;
     NextFlashTime = Random::Range(10.0f, 50.0f);
     FlashTime = Random::Range(0.2f, 0.8f);
 

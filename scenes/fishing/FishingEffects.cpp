@@ -99,14 +99,14 @@ GameObject* BuildRain() {
     streaks->transform()->SetEulerAngles({90, 0, 0});  // emission along local +Z falls straight down
     auto* ps = streaks->AddComponent<ParticleSystem>();
     ps->shape = ParticleShape::Box;
-    ps->boxSize = {36, 36, 0.5f};
-    ps->emissionRate = 900;
-    ps->maxParticles = 1400;
+    ps->boxSize = {30, 30, 0.5f};
+    ps->emissionRate = 1600;
+    ps->maxParticles = 2000;
     ps->startSpeed = 15;
     ps->speedRandomness = 0.1f;
     ps->startLifetime = 0.95f;
     ps->lifetimeRandomness = 0.1f;
-    ps->startSize = 0.012f;
+    ps->startSize = 0.016f;
     ps->renderMode = ParticleRenderMode::Stretched;
     ps->lengthScale = 0.03f;
     ps->startColor = {0.78f, 0.82f, 0.88f, 0.45f};

@@ -362,9 +362,15 @@ TEST(Storm, TheLightComesBackToWhatItWasBeforeTheFlash) {
     rig.SetWeather(0, 4);
     world.Step();
     world.StepSeconds(2.0f);
-    rig.light->intensity = 0.55f;  // something else dims the sun meanwhile
-    world.StepSeconds(3.5f);       // through the first flash
+    rig.light->intensity = 0.55f;  // something else dims and tints the sun meanwhile
+    rig.light->color = {1.0f, 0.8f, 0.6f, 1.0f};
+    world.StepSeconds(3.02f);  // 5.04 s after the scene opened
+    ASSERT_GE(rig.light->intensity, 2.0f) << "in the first flash";
+    EXPECT_GT(rig.light->color.b, rig.light->color.r) << "a cold white flash";
+    world.StepSeconds(0.5f);
     EXPECT_FLOAT_EQ(rig.light->intensity, 0.55f);
+    EXPECT_FLOAT_EQ(rig.light->color.r, 1.0f);
+    EXPECT_FLOAT_EQ(rig.light->color.b, 0.6f);
     EXPECT_FLOAT_EQ(rig.level->old_light_intesiv, 0.55f);
     EXPECT_GE(rig.level->NextFlashTime, 10.0f - 3.0f);
 }
