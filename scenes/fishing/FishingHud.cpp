@@ -125,16 +125,16 @@ std::shared_ptr<Prefab> PopupTemplate(const std::string& name, const std::string
 std::shared_ptr<Prefab> NetRowTemplate() {
     return std::make_shared<Prefab>(Prefab{"NetFishItem", [](GameObject& root) {
         auto* rt = root.AddComponent<RectTransform>();
-        rt->SetSizeDelta({440, 52});
+        rt->SetSizeDelta({360, 52});
         auto* bg = root.AddComponent<Image>();
-        bg->sprite = hudart::Plate(440, 52, kButton, 10);
+        bg->sprite = hudart::Plate(360, 52, kButton, 10);
         bg->raycastTarget = false;
         auto* item = root.AddComponent<NetFishItem>();
-        item->fishImage = Picture(root.transform(), "Icon", nullptr, {0, 0.5f}, {30, 0}, {44, 44});
+        item->fishImage = Picture(root.transform(), "Icon", nullptr, {0, 0.5f}, {28, 0}, {44, 44});
         item->fishImage->raycastTarget = false;
-        item->fishName = Label(root.transform(), "Name", "", 22, {0, 0.5f}, {170, 0}, {220, 44}, TextAnchor::MiddleLeft);
-        item->fishWeight = Label(root.transform(), "Weight", "", 22, {0, 0.5f}, {320, 0}, {100, 44});
-        GameObject* release = PlateButton(root.transform(), "Release", "Let go", {1, 0.5f}, {-50, 0}, {90, 40},
+        item->fishName = Label(root.transform(), "Name", "", 20, {0, 0.5f}, {124, 0}, {136, 44}, TextAnchor::MiddleLeft);
+        item->fishWeight = Label(root.transform(), "Weight", "", 20, {0, 0.5f}, {232, 0}, {76, 44});
+        GameObject* release = PlateButton(root.transform(), "Release", "Let go", {1, 0.5f}, {-44, 0}, {80, 40},
                                           {0.2f, 0.3f, 0.5f, 0.95f});
         Ref<NetFishItem> row(item);
         release->GetComponent<Button>()->onClick.AddListener(release, [row] { if (row) row->RemoveFishBtn(); });
@@ -254,10 +254,11 @@ HudParts BuildHud() {
     panel->gameObject()->SetActive(false);
     h.catchPanel = panel->gameObject();
 
-    // The keep-net list: rows stacked from the top, and a close control.
-    Image* netPanel = Picture(root, "FishNetPanel", hudart::Plate(480, 520, kPanel, 18), {0.5f, 0.5f}, {0, 0}, {480, 520});
-    Label(netPanel->transform(), "Title", "Keep net", 30, {0.5f, 1}, {0, -32}, {440, 44});
-    RectTransform* rows = Box(netPanel->transform(), "Content", {0.5f, 1}, {0, -260}, {440, 400});
+    // The keep-net list, right of the catch panel so that both can be used at once: rows stacked from
+    // the top, and a close control.
+    Image* netPanel = Picture(root, "FishNetPanel", hudart::Plate(380, 440, kPanel, 18), {1, 0.5f}, {-210, 70}, {380, 440});
+    Label(netPanel->transform(), "Title", "Keep net", 28, {0.5f, 1}, {0, -30}, {300, 40});
+    RectTransform* rows = Box(netPanel->transform(), "Content", {0.5f, 1}, {0, -230}, {360, 340});
     auto* layout = rows->gameObject()->AddComponent<VerticalLayoutGroup>();
     layout->childAlignment = TextAnchor::UpperCenter;
     layout->spacing = 6;
