@@ -84,7 +84,11 @@ void RainShower::LateUpdate() {
     const Camera* cam = Camera::main();
     if (cam && water && streaks) {
         const Vec3 c = cam->transform()->position();
-        streaks->SetPosition({c.x, water->transform()->position().y + height, c.z});
+        Vec3 f = cam->transform()->forward();
+        f.y = 0.0f;
+        f = f.sqrMagnitude() > 1e-8f ? f.normalized() : Vec3::forward();
+        streaks->SetPosition({c.x + f.x * ahead, water->transform()->position().y + height, c.z + f.z * ahead});
+        streaks->SetRotation(Quat::Euler(90.0f, std::atan2(f.x, f.z) * kRad2Deg, 0.0f));  // falling, box ahead
     }
 
     const float dt = Time::deltaTime();

@@ -20,8 +20,10 @@ struct Material;
 class RainShower : public tl::Component {
 public:
     tl::Ref<tl::GameObject> water;               // the object tagged "Water" (found when unset)
-    tl::Ref<tl::Transform> streaks;              // the falling streaks' emitter, kept above the camera
+    tl::Ref<tl::Transform> streaks;              // the falling streaks' emitter (a box emitting along its +Z)
     float height = 12.0f;                        // metres above the water the streaks start
+    float ahead = 15.5f;                         // metres the streaks' box sits in front of the camera, so
+                                                 // no streak falls right past the lens
     float rippleRadius = 14.0f;                  // ripples land within this many metres of the camera
     float rippleSeconds = 0.9f;                  // life of one ripple
     float rippleSize = 0.35f;                    // ripple radius at the end of its life, metres

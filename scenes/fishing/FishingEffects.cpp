@@ -99,7 +99,7 @@ GameObject* BuildRain() {
     streaks->transform()->SetEulerAngles({90, 0, 0});  // emission along local +Z falls straight down
     auto* ps = streaks->AddComponent<ParticleSystem>();
     ps->shape = ParticleShape::Box;
-    ps->boxSize = {30, 30, 0.5f};
+    ps->boxSize = {30, 28, 0.5f};  // across and ahead of the view
     ps->emissionRate = 1600;
     ps->maxParticles = 2000;
     ps->startSpeed = 15;

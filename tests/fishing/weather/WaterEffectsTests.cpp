@@ -347,10 +347,14 @@ TEST(Rain, StreaksStayAboveTheCameraAndTheRainNeverDrawsTheGamesRandomNumbers) {
         RainRig rig(world);
         rig.rain->SetActive(raining);
         rig.camera->transform()->SetPosition({-6, 1.7f, 3});
+        rig.camera->transform()->SetEulerAngles({12, 90, 0});
         world.StepSeconds(2.0f);
         if (raining) {
-            const Vec3 s = rig.shower->streaks->position();
-            EXPECT_NEAR(Vec3::Distance(s, {-6, rig.shower->height, 3}), 0.0f, 1e-4f);
+            // The camera looks along +x: the streaks fall from a box ahead of it.
+            const Transform* s = rig.shower->streaks.get();
+            EXPECT_NEAR(Vec3::Distance(s->position(), {-6 + rig.shower->ahead, rig.shower->height, 3}), 0.0f, 1e-3f);
+            EXPECT_NEAR(Vec3::Angle(s->forward(), Vec3::down()), 0.0f, 0.01f) << "falling";
+            EXPECT_NEAR(Vec3::Angle(s->up(), Vec3::right()), 0.0f, 0.01f) << "the box's depth along the view";
         }
         (raining ? withRain : withoutRain) = Random::value();
     }
