@@ -14,7 +14,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"  // Slider.h needs it complete
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "fishing/ActiveEqupment.h"
@@ -53,6 +55,23 @@ bool PrimaryPointerHeld(Vec2& where) {
     }
     where = Vec2(Input::mousePosition());
     return Input::GetMouseButton(0);
+}
+
+// Whether the primary pointer went down this frame on a button, slider or other selectable control.
+bool PrimaryPressOnControl(bool& pressed) {
+    int pointerId = -1;
+    if (Input::touchCount() > 0) {
+        const Touch& touch = Input::GetTouch(0);
+        pressed = touch.phase == TouchPhase::Began;
+        pointerId = touch.fingerId;
+    } else {
+        pressed = Input::GetMouseButtonDown(0);
+    }
+    if (!pressed) return false;
+    const PointerEventData* data = EventSystem::current().GetPointerData(pointerId);
+    for (Transform* t = data && data->pointerPress ? data->pointerPress->transform() : nullptr; t; t = t->parent())
+        if (t->gameObject()->GetComponent<Selectable>()) return true;
+    return false;
 }
 }  // namespace
 
@@ -126,7 +145,10 @@ void FishingScript::Throw() {
 
     Vec2 pointer;
     const bool held = PrimaryPointerHeld(pointer);
-    if (!isTrowFly && Mode == FishingMode::Idle && held) {
+    bool pressed = false;
+    const bool onControl = PrimaryPressOnControl(pressed);
+    if (pressed) pressOnControl_ = onControl;
+    if (!isTrowFly && Mode == FishingMode::Idle && held && !pressOnControl_) {
         RaycastHit hit;
         if (Physics::Raycast(cam->ScreenPointToRay(pointer), hit, throwMaxRange)) {
             GameObject* target = hit.gameObject();

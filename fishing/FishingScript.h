@@ -134,6 +134,7 @@ public:
     float DragValue() const;  // the drag slider's value, 0 when there is none
 
 private:
+    bool pressOnControl_ = false;  // the held press began on a button or slider, so it does not aim a cast
     void FindParts();
     void Walking();
     void Fishing();

@@ -27,9 +27,13 @@ public:
     void RemovePodbierak();
     void HidePodbierak();
 
-    bool InWaterState() const;  // the net's animation is in its "InWater" state
+    // The net's animation state: "Lowering" after it is shown, "InWater" once down, "RemoveFromWater"
+    // from the trigger of that name until it is hidden.
+    const char* CurrentStateName() const;
+    bool InWaterState() const;  // the state is "InWater"
 
 private:
-    float motion_ = 0.0f;   // 0 up, 1 in the water
-    bool lifting_ = false;  // "RemoveFromWater" fired
+    float motion_ = 0.0f;  // 0 up, 1 in the water
+    int shownFrame_ = -1;  // a "RemoveFromWater" fired since this frame lifts the net
+    bool Lifting() const;
 };

@@ -98,19 +98,21 @@ TEST_F(NetAndHandsTest, LandingNetGoesIntoTheWaterLiftsOutAndHidesThreeSecondsLa
     net->UsePodbierak();
     EXPECT_TRUE(netObject->activeSelf());
     world.Step();
-    EXPECT_FALSE(net->isPodbierakInUse);  // still on its way down
+    EXPECT_STREQ(net->CurrentStateName(), "Lowering");
+    EXPECT_FALSE(net->isPodbierakInUse);
     // Taking it out before it is in the water does nothing.
     net->RemovePodbierak();
     EXPECT_TRUE(AnimatorOf(netObject)->firedTriggers.empty());
     ASSERT_TRUE(world.StepUntil([&] { return net->isPodbierakInUse; }, 40));
-    EXPECT_TRUE(net->InWaterState());
+    EXPECT_STREQ(net->CurrentStateName(), "InWater");
 
     net->RemovePodbierak();
     const auto& fired = AnimatorOf(netObject)->firedTriggers;
     EXPECT_EQ(std::count(fired.begin(), fired.end(), "RemoveFromWater"), 1);
     EXPECT_FALSE(net->isPodbierakInUse);
     world.Step();
-    EXPECT_FALSE(net->isPodbierakInUse);  // lifting: no longer in the "InWater" state
+    EXPECT_STREQ(net->CurrentStateName(), "RemoveFromWater");
+    EXPECT_FALSE(net->isPodbierakInUse);
     net->RemovePodbierak();               // not in use any more: no second trigger
     EXPECT_EQ(std::count(fired.begin(), fired.end(), "RemoveFromWater"), 1);
 
@@ -118,6 +120,11 @@ TEST_F(NetAndHandsTest, LandingNetGoesIntoTheWaterLiftsOutAndHidesThreeSecondsLa
     EXPECT_TRUE(netObject->activeSelf());
     world.Step(5);
     EXPECT_FALSE(netObject->activeSelf());
+
+    // Shown again for the next fish: it goes down into the water again.
+    net->UsePodbierak();
+    ASSERT_TRUE(world.StepUntil([&] { return net->isPodbierakInUse; }, 40));
+    EXPECT_STREQ(net->CurrentStateName(), "InWater");
 }
 
 TEST_F(NetAndHandsTest, HandsSpreadByTheFishModelsScaleAboveTheSmallestFish) {

@@ -22,6 +22,7 @@
 #include "fishing/ActiveEqupment.h"
 #include "fishing/CatchReports.h"
 #include "fishing/FishInfoPanel.h"
+#include "fishing/FishRecordPanel.h"
 #include "fishing/FishManager.h"
 #include "fishing/FishingScript.h"
 #include "fishing/HandsOfFish.h"
@@ -238,6 +239,41 @@ TEST(CatchRoad, AFullKeepNetRefusesTheFishAndSaysSo) {
     EXPECT_FALSE(FishManager::isCatch());
     EXPECT_EQ(player.PlayerNets.Fishes.size(), 2u);
     EXPECT_EQ(road.reports->lines.size(), 2u);
+}
+
+TEST(CatchRoad, KeepNetListClosesAndARecordPopsUpOnTheLakeScreen) {
+    TestWorld world(5);
+    CatchRoad road(world);
+    ASSERT_NE(road.equipment, nullptr);
+    auto click = [&](GameObject* button) {
+        const tl::Rect r = button->GetComponent<tl::RectTransform>()->WorldRect();
+        world.Click({r.x + r.width / 2, r.y + r.height / 2});
+    };
+    GameObject* panel = road.equipment->fishNetPanel.get();
+    ASSERT_NE(panel, nullptr);
+    // Over the water seen behind it: the press opens the list and aims no cast.
+    click(GameObject::Find("FishNetButton"));
+    ASSERT_TRUE(panel->activeSelf());
+    EXPECT_FALSE(road.fishing->throwButton->activeSelf());
+    click(panel->transform()->Find("Close")->gameObject());
+    EXPECT_FALSE(panel->activeSelf());
+
+    // An own record: the pop-up on the screen's canvas, in front, paying 50 coins; gone 4 s later.
+    PlayerData& player = GameManager::Instance()->PlayerData_;
+    const int coins = player.Coins;
+    road.equipment->ShowReachFishRecord(0, 1.5f, 0);
+    auto* popup = GameObject::FindObjectOfType<FishRecordPanel>();
+    ASSERT_NE(popup, nullptr);
+    tl::Transform* canvas = GameObject::Find("Canvas")->transform();
+    EXPECT_EQ(popup->transform()->parent(), canvas);
+    EXPECT_EQ(popup->transform()->GetSiblingIndex(), canvas->childCount() - 1);
+    EXPECT_EQ(popup->prizeText->text, "+ 50");
+    EXPECT_EQ(player.Coins, coins + 50);
+    tl::Ref<FishRecordPanel> ref(popup);
+    world.StepSeconds(3.9f);
+    EXPECT_TRUE(ref);
+    world.StepSeconds(0.2f);
+    EXPECT_FALSE(ref);
 }
 
 }  // namespace
