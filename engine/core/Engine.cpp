@@ -260,11 +260,9 @@ Coroutine Engine::StartCoroutine(Component* owner, Task task) {
     Coroutine handle{state};
     coroutines_.push_back(std::move(rc));
     // Runs at once up to its first wait, like the familiar engine.
-    size_t index = coroutines_.size() - 1;
     auto resume = state->resume;
     resume.resume();
     if (!state->finished) state->wakeTime = WakeTimeFor(state->wait, time);
-    (void)index;
     return handle;
 }
 
@@ -278,7 +276,9 @@ void Engine::StopCoroutines(const Component* owner) {
 }
 
 bool Engine::ResumeCoroutine(RunningCoroutine& rc) {
-    auto& s = *rc.state;
+    // Resuming may start coroutines and move `rc`: hold the state itself, not the vector entry.
+    std::shared_ptr<CoroutineState> keep = rc.state;
+    auto& s = *keep;
     if (rc.lastFrame >= time.frameCount) return false;
     bool ready = false;
     switch (s.wait.kind) {
@@ -289,7 +289,7 @@ bool Engine::ResumeCoroutine(RunningCoroutine& rc) {
         case WaitKind::Until: ready = s.wait.condition && s.wait.condition(); break;
     }
     if (!ready) return false;
-    rc.lastFrame = time.frameCount;
+    rc.lastFrame = time.frameCount;  // before resuming, while `rc` is still in place
     s.wait = {};
     s.resume.resume();
     if (!s.finished) s.wakeTime = WakeTimeFor(s.wait, time);
@@ -304,10 +304,7 @@ void Engine::RunCoroutines() {
         auto life = coroutines_[i].owner.lock();
         if (!life || !life->object) continue;
         if (coroutines_[i].state->finished || coroutines_[i].state->stopped) continue;
-        auto state = coroutines_[i].state;
-        RunningCoroutine* rc = &coroutines_[i];
-        ResumeCoroutine(*rc);
-        (void)state;
+        ResumeCoroutine(coroutines_[i]);
     }
     coroutines_.erase(std::remove_if(coroutines_.begin(), coroutines_.end(),
                                      [](const RunningCoroutine& rc) {
