@@ -19,6 +19,7 @@
 #include "scenes/demo/RenderDemo.h"
 #include "scenes/fishing/FishingScenes.h"
 #include "scenes/game/GameScenes.h"
+#include "scenes/game/GameServices.h"
 #include "ui/DeviceLanguage.h"
 #include "ui/LanguageManager.h"
 #include "ui/OriginLanguageManager.h"
@@ -144,6 +145,8 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // The long-lived objects exist whichever scene the run starts in.
+    EnsureGameServices();
     engine.LoadSceneNow(first, -1);
     if (!platform.hasGL()) {
         tl::Debug::Log("tightlines: running headless (scene " + first + ")");

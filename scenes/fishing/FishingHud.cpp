@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -21,6 +22,7 @@
 #include "scenes/fishing/FishingMotions.h"
 #include "scenes/fishing/FishingSceneParts.h"
 #include "scenes/fishing/HudArt.h"
+#include "ui/LocalizationUIText.h"
 
 using namespace tl;
 
@@ -79,6 +81,23 @@ GameObject* PlateButton(Transform* parent, const std::string& name, const std::s
 }
 
 // A tackle button with its fill ring.
+// Lets the game-text table fill a caption in the player's language (the English stays when no table runs).
+void Localise(GameObject* go, const char* key) {
+    if (!go) return;
+    Text* text = go->GetComponent<Text>();
+    if (!text)
+        if (Transform* caption = go->transform()->Find("Caption")) {
+            go = caption->gameObject();
+            text = go->GetComponent<Text>();
+        }
+    if (!text) return;
+    go->AddComponent<LocalizationUIText>()->key = key;
+    // Other languages run longer: let the caption shrink to fit its button.
+    text->resizeTextForBestFit = true;
+    text->resizeTextMaxSize = static_cast<int>(text->fontSize);
+    text->resizeTextMinSize = std::min(8, text->resizeTextMaxSize);
+}
+
 BindCircleForImage* TackleButton(Transform* parent, const std::string& name, const std::string& caption, Vec2 position,
                                  GameObject** button) {
     GameObject* b = RoundButton(parent, name, caption, {0, 1}, position, 62);
@@ -109,14 +128,15 @@ std::shared_ptr<Prefab> BadgeTemplate(const std::string& name, Color fill, bool 
 }
 
 // The pop-ups of the tension bar: a plate with a message that goes by itself.
-std::shared_ptr<Prefab> PopupTemplate(const std::string& name, const std::string& message) {
-    return std::make_shared<Prefab>(Prefab{name, [message](GameObject& root) {
+std::shared_ptr<Prefab> PopupTemplate(const std::string& name, const std::string& message, const std::string& key) {
+    return std::make_shared<Prefab>(Prefab{name, [message, key](GameObject& root) {
         auto* rt = root.AddComponent<RectTransform>();
         rt->SetSizeDelta({460, 70});
         auto* bg = root.AddComponent<Image>();
         bg->sprite = hudart::Plate(460, 70, {0.45f, 0.1f, 0.08f, 0.85f}, 16);
         bg->raycastTarget = false;
-        Label(root.transform(), "Message", message, 30, {0.5f, 0.5f}, {0, 0}, {460, 70});
+        Text* text = Label(root.transform(), "Message", message, 30, {0.5f, 0.5f}, {0, 0}, {460, 70});
+        Localise(text->gameObject(), key.c_str());
         root.AddComponent<TimedRemove>()->seconds = 2.5f;
     }});
 }
@@ -136,6 +156,7 @@ std::shared_ptr<Prefab> NetRowTemplate() {
         item->fishWeight = Label(root.transform(), "Weight", "", 20, {0, 0.5f}, {232, 0}, {76, 44});
         GameObject* release = PlateButton(root.transform(), "Release", "Let go", {1, 0.5f}, {-44, 0}, {80, 40},
                                           {0.2f, 0.3f, 0.5f, 0.95f});
+        Localise(release, "LET_GO");
         Ref<NetFishItem> row(item);
         release->GetComponent<Button>()->onClick.AddListener(release, [row] { if (row) row->RemoveFishBtn(); });
     }});
@@ -218,11 +239,13 @@ HudParts BuildHud() {
     slider->SetMaxValue(1);
     slider->SetValue(0.8f);
     h.dragSlider = slider;
-    Label(dragBack->transform(), "DragLabel", "Drag", 18, {0.5f, 1}, {0, 16}, {220, 24});
+    Localise(Label(dragBack->transform(), "DragLabel", "Drag", 18, {0.5f, 1}, {0, 16}, {220, 24})->gameObject(),
+             "DRAG_SETTING");
     reelPanel->gameObject()->SetActive(false);  // shown while the tackle is out
 
     // Cast button (placed over the target by the controller), distance and tension.
     h.throwButton = RoundButton(live, "ThrowButton", "Cast", {0, 0}, {0, 0}, 110, {0.15f, 0.45f, 0.2f, 0.85f});
+    Localise(h.throwButton, "CAST");
     h.throwButton->SetActive(false);
     Image* distancePlate = Picture(live, "DistancePlate", hudart::Plate(220, 44, kPanel, 12), {0.5f, 1}, {0, -36}, {220, 44});
     h.distance = Label(distancePlate->transform(), "Distance", "0.00 m", 28, {0.5f, 0.5f}, {0, 0}, {220, 44});
@@ -241,7 +264,13 @@ HudParts BuildHud() {
     GameObject* netButton = nullptr;
     TackleButton(root, "FishNetButton", "Net", {54, -394}, &netButton)->value = 0.0f;
     h.netButton = netButton;
+    Localise(h.lineRing->gameObject(), "TACKLE_LINE");
+    Localise(h.hookRing->gameObject(), "TACKLE_HOOK");
+    Localise(h.floatRing->gameObject(), "TACKLE_FLOAT");
+    Localise(h.baitRing->gameObject(), "TACKLE_BAIT");
+    Localise(netButton, "TACKLE_NET");
     h.cutLineButton = RoundButton(root, "CutLineButton", "Cut", {1, 0.5f}, {-64, 20}, 74, {0.5f, 0.15f, 0.12f, 0.85f});
+    Localise(h.cutLineButton, "CUT_LINE");
     h.cutLineButton->SetActive(false);
 
     // The catch panel.
@@ -251,13 +280,15 @@ HudParts BuildHud() {
     Label(panel->transform(), "Info", "", 16, {0.5f, 1}, {0, -130}, {440, 40});
     h.keepButton = PlateButton(panel->transform(), "Keep", "Keep", {0.5f, 0}, {-100, 44}, {170, 56}, {0.15f, 0.45f, 0.2f, 0.95f});
     h.releaseButton = PlateButton(panel->transform(), "Release", "Release", {0.5f, 0}, {100, 44}, {170, 56}, {0.2f, 0.3f, 0.5f, 0.95f});
+    Localise(h.keepButton, "KEEP");
+    Localise(h.releaseButton, "RELEASE");
     panel->gameObject()->SetActive(false);
     h.catchPanel = panel->gameObject();
 
     // The keep-net list, right of the catch panel so that both can be used at once: rows stacked from
     // the top, and a close control.
     Image* netPanel = Picture(root, "FishNetPanel", hudart::Plate(380, 440, kPanel, 18), {1, 0.5f}, {-210, 70}, {380, 440});
-    Label(netPanel->transform(), "Title", "Keep net", 28, {0.5f, 1}, {0, -30}, {300, 40});
+    Localise(Label(netPanel->transform(), "Title", "Keep net", 28, {0.5f, 1}, {0, -30}, {300, 40})->gameObject(), "KEEP_NET");
     RectTransform* rows = Box(netPanel->transform(), "Content", {0.5f, 1}, {0, -230}, {360, 340});
     auto* layout = rows->gameObject()->AddComponent<VerticalLayoutGroup>();
     layout->childAlignment = TextAnchor::UpperCenter;
@@ -290,14 +321,15 @@ HudParts BuildHud() {
     h.floatFrame = frame("FloatViewFrame");
     h.lureFrame = frame("LureViewFrame");
 
-    Label(root, "Keys",
+    Text* keys = Label(root, "Keys",
           "W/S A/D: walk, turn, aim the rod   Click water + Enter: cast   Space: strike   R or wheel: reel   "
           "+/-: drag   X: cut line   K/L: keep/release   B/F: next bait/float",
           14, {0.5f, 0}, {0, 16}, {1200, 24}, TextAnchor::MiddleCenter, {1, 1, 1, 0.75f});
+    Localise(keys->gameObject(), "FISHING_KEYS_HELP");
 
     h.lostItemBadge = BadgeTemplate("LostItemBadge", {0.75f, 0.15f, 0.12f, 0.95f}, true);
     h.keptFishBadge = BadgeTemplate("KeptFishBadge", {0.15f, 0.55f, 0.25f, 0.95f}, false);
-    Resources::AddPrefab("UI/FishEscaped", *PopupTemplate("FishEscaped", "The fish got away!"));
-    Resources::AddPrefab("UI/LineBroken", *PopupTemplate("LineBroken", "The line broke!"));
+    Resources::AddPrefab("UI/FishEscaped", *PopupTemplate("FishEscaped", "The fish got away!", "INFO_FISH_ESCAPED"));
+    Resources::AddPrefab("UI/LineBroken", *PopupTemplate("LineBroken", "The line broke!", "INFO_LINE_BROKEN"));
     return h;
 }
