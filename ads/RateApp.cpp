@@ -7,7 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/tween/UITweens.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -35,7 +35,7 @@ void RateApp::Start() {
         if (!group) group = gameObject()->AddComponent<tl::CanvasGroup>();
     }
     group->alpha = 0.0f;
-    tl::DOFade(group.get(), 1.0f, kFadeSeconds).SetUpdate(true);
+    tl::Tween::DOFade(group.get(), 1.0f, kFadeSeconds).SetUpdate(true);
     if (rateBtn) rateBtn->onClick.AddListener(this, [this] { Rate(); });
     if (closeBtn) closeBtn->onClick.AddListener(this, [this] { Close(); });
 }
@@ -64,7 +64,7 @@ void RateApp::MarkRated() {
 void RateApp::FadeOut() {
     if (!group) return;
     group->interactable = false;
-    tl::DOFade(group.get(), 0.0f, kFadeSeconds).SetUpdate(true);
+    tl::Tween::DOFade(group.get(), 0.0f, kFadeSeconds).SetUpdate(true);
 }
 
 void RateApp::PayReward() {

@@ -24,6 +24,5 @@ inline constexpr float kDefaultOvershoot = 1.70158f;  // back overshoot, elastic
 // `overshootOrAmplitude` is the back overshoot or the elastic amplitude; `period` is the elastic period
 // (0: 0.3).
 float EaseValue(Ease ease, float t, float overshootOrAmplitude = kDefaultOvershoot, float period = 0.0f);
-inline float Evaluate(Ease ease, float t) { return EaseValue(ease, t); }
 
 }  // namespace tl

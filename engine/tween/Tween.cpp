@@ -895,7 +895,6 @@ TweenManager::TweenManager() {
 TweenManager::~TweenManager() = default;
 
 TweenManager& TweenManager::Get() { return Engine::Current().Global<TweenManager>(); }
-TweenManager& TweenManager::Of(Engine& engine) { return engine.Global<TweenManager>(); }
 
 void TweenManager::Add(std::shared_ptr<TweenCore> core) {
     (updating_ ? added_ : tweens_).push_back(std::move(core));

@@ -179,7 +179,6 @@ public:
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
     static TweenManager& Get();                    // the current engine's
-    static TweenManager& Of(Engine& engine);
 
     void Update(float deltaTime, float unscaledDeltaTime);
     void Add(std::shared_ptr<detail::TweenCore> core);
@@ -193,23 +192,5 @@ private:
     bool updating_ = false;
     int systemId_ = 0;
 };
-
-// ---- the same, as free functions ----
-
-inline Tween DOTween(std::function<float()> g, std::function<void(float)> s, float end, float d) { return Tween::To(std::move(g), std::move(s), end, d); }
-inline Tween DOTween(std::function<Vec2()> g, std::function<void(Vec2)> s, Vec2 end, float d) { return Tween::To(std::move(g), std::move(s), end, d); }
-inline Tween DOTween(std::function<Vec3()> g, std::function<void(Vec3)> s, Vec3 end, float d) { return Tween::To(std::move(g), std::move(s), end, d); }
-inline Tween DOTween(std::function<Color()> g, std::function<void(Color)> s, Color end, float d) { return Tween::To(std::move(g), std::move(s), end, d); }
-inline Sequence DOTweenSequence() { return Sequence::Create(); }
-inline Tween DOMove(Transform* t, Vec3 end, float d) { return Tween::DOMove(t, end, d); }
-inline Tween DOMoveY(Transform* t, float end, float d) { return Tween::DOMoveY(t, end, d); }
-inline Tween DOLocalMove(Transform* t, Vec3 end, float d) { return Tween::DOLocalMove(t, end, d); }
-inline Tween DOLocalMoveX(Transform* t, float end, float d) { return Tween::DOLocalMoveX(t, end, d); }
-inline Tween DOLocalMoveY(Transform* t, float end, float d) { return Tween::DOLocalMoveY(t, end, d); }
-inline Tween DOScale(Transform* t, Vec3 end, float d) { return Tween::DOScale(t, end, d); }
-inline Tween DOScale(Transform* t, float end, float d) { return Tween::DOScale(t, end, d); }
-inline Tween DORotate(Transform* t, Vec3 euler, float d, RotateMode m = RotateMode::Fast) { return Tween::DORotate(t, euler, d, m); }
-inline Tween DOLocalRotate(Transform* t, Vec3 euler, float d, RotateMode m = RotateMode::Fast) { return Tween::DOLocalRotate(t, euler, d, m); }
-inline int DOKill(const Object* target, bool complete = false) { return Tween::Kill(target, complete); }
 
 }  // namespace tl

@@ -6,7 +6,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/tween/Tween.h"
-#include "engine/tween/UITweens.h"
 #include "engine/ui/UI.h"
 #include "tests/support/TestWorld.h"
 
@@ -93,12 +92,12 @@ TEST(Ease, EachFamilyAgainstItsClosedForm) {
         {Ease::InOutBounce, 0.75f, 0.5f + 0.5f * bounceOut(0.5f)},
     };
     for (const auto& c : cases)
-        EXPECT_NEAR(Evaluate(c.ease, c.t), c.want, 2e-3) << static_cast<int>(c.ease) << " at " << c.t;
+        EXPECT_NEAR(EaseValue(c.ease, c.t), c.want, 2e-3) << static_cast<int>(c.ease) << " at " << c.t;
     for (int e = 0; e <= static_cast<int>(Ease::InOutBounce); ++e) {
-        EXPECT_NEAR(Evaluate(static_cast<Ease>(e), 0.0f), 0.0f, 1e-4) << e;
-        EXPECT_NEAR(Evaluate(static_cast<Ease>(e), 1.0f), 1.0f, 1e-4) << e;
+        EXPECT_NEAR(EaseValue(static_cast<Ease>(e), 0.0f), 0.0f, 1e-4) << e;
+        EXPECT_NEAR(EaseValue(static_cast<Ease>(e), 1.0f), 1.0f, 1e-4) << e;
         // No jumps near the ends (elastic used to snap to 1 at 0.999).
-        EXPECT_NEAR(Evaluate(static_cast<Ease>(e), 0.999999f), 1.0f, 1e-2) << e;
+        EXPECT_NEAR(EaseValue(static_cast<Ease>(e), 0.999999f), 1.0f, 1e-2) << e;
     }
     // A custom overshoot for back.
     const float s = 3.0f;
@@ -113,14 +112,14 @@ protected:
 
 TEST_F(TweenTest, ValuesAtGivenTimesLoopsAndYoyo) {
     float v = 0;
-    DOTween([&] { return v; }, [&](float x) { v = x; }, 10.0f, 1.0f).SetEase(Ease::Linear);
+    Tween::To([&] { return v; }, [&](float x) { v = x; }, 10.0f, 1.0f).SetEase(Ease::Linear);
     world.Step(3);
     EXPECT_NEAR(v, 3.0f, 1e-4);
     world.Step(10);
     EXPECT_NEAR(v, 10.0f, 1e-4) << "ends exactly at its end value";
 
     float y = 0;
-    DOTween([&] { return y; }, [&](float x) { y = x; }, 1.0f, 1.0f).SetEase(Ease::Linear).SetLoops(3, LoopType::Yoyo);
+    Tween::To([&] { return y; }, [&](float x) { y = x; }, 1.0f, 1.0f).SetEase(Ease::Linear).SetLoops(3, LoopType::Yoyo);
     world.Step(15);
     EXPECT_NEAR(y, 0.5f, 1e-4) << "half way back in the second loop";
     world.Step(10);
@@ -129,7 +128,7 @@ TEST_F(TweenTest, ValuesAtGivenTimesLoopsAndYoyo) {
     EXPECT_NEAR(y, 1.0f, 1e-4);
 
     float r = 0;
-    auto endless = DOTween([&] { return r; }, [&](float x) { r = x; }, 1.0f, 1.0f)
+    auto endless = Tween::To([&] { return r; }, [&](float x) { r = x; }, 1.0f, 1.0f)
                        .SetEase(Ease::Linear)
                        .SetLoops(-1, LoopType::Restart);
     world.Step(32);
@@ -142,7 +141,7 @@ TEST_F(TweenTest, ValuesAtGivenTimesLoopsAndYoyo) {
 
 TEST_F(TweenTest, StartValueIsReadWhenTheDelayEnds) {
     float v = 0;
-    DOTween([&] { return v; }, [&](float x) { v = x; }, 10.0f, 1.0f).SetEase(Ease::Linear).SetDelay(0.5f);
+    Tween::To([&] { return v; }, [&](float x) { v = x; }, 10.0f, 1.0f).SetEase(Ease::Linear).SetDelay(0.5f);
     world.Step(3);
     v = 4;  // changed during the delay
     world.Step(2);
@@ -155,10 +154,10 @@ TEST_F(TweenTest, SequencesAppendJoinIntervalAndCallbacksOnce) {
     Transform* t = go->transform();
     float fade = 0;
     std::vector<std::string> events;
-    Sequence s = DOTweenSequence();
-    s.Append(DOScale(t, 1.5f, 0.1f).SetEase(Ease::Linear))
-        .Join(DOTween([&] { return fade; }, [&](float x) { fade = x; }, 1.0f, 0.3f).SetEase(Ease::Linear))
-        .Append(DOScale(t, 0.8f, 0.2f).SetEase(Ease::Linear).OnComplete([&] { events.push_back("shrunk"); }))
+    Sequence s = Sequence::Create();
+    s.Append(Tween::DOScale(t, 1.5f, 0.1f).SetEase(Ease::Linear))
+        .Join(Tween::To([&] { return fade; }, [&](float x) { fade = x; }, 1.0f, 0.3f).SetEase(Ease::Linear))
+        .Append(Tween::DOScale(t, 0.8f, 0.2f).SetEase(Ease::Linear).OnComplete([&] { events.push_back("shrunk"); }))
         .AppendInterval(0.5f)
         .AppendCallback([&] { events.push_back("callback"); })
         .OnComplete([&] { events.push_back("done"); });
@@ -178,8 +177,8 @@ TEST_F(TweenTest, SequencesAppendJoinIntervalAndCallbacksOnce) {
 
 TEST_F(TweenTest, RealTimeTweensRunWhileGameTimeIsStopped) {
     float game = 0, real = 0;
-    DOTween([&] { return game; }, [&](float x) { game = x; }, 1.0f, 0.5f).SetEase(Ease::Linear);
-    DOTween([&] { return real; }, [&](float x) { real = x; }, 1.0f, 0.5f).SetEase(Ease::Linear).SetUpdate(true);
+    Tween::To([&] { return game; }, [&](float x) { game = x; }, 1.0f, 0.5f).SetEase(Ease::Linear);
+    Tween::To([&] { return real; }, [&](float x) { real = x; }, 1.0f, 0.5f).SetEase(Ease::Linear).SetUpdate(true);
     Time::SetTimeScale(0);
     world.Step(5);
     EXPECT_EQ(game, 0.0f);
@@ -189,26 +188,26 @@ TEST_F(TweenTest, RealTimeTweensRunWhileGameTimeIsStopped) {
 TEST_F(TweenTest, DiesSilentlyWithItsTarget) {
     auto* go = GameObject::Create("float");
     bool completed = false;
-    auto tw = DOLocalMove(go->transform(), {0, 5, 0}, 1.0f).OnComplete([&] { completed = true; });
+    auto tw = Tween::DOLocalMove(go->transform(), {0, 5, 0}, 1.0f).OnComplete([&] { completed = true; });
     world.Step(2);
     Object::Destroy(go);
     world.Step(20);
     EXPECT_FALSE(completed);
     EXPECT_FALSE(tw.IsActive());
-    EXPECT_EQ(TweenManager::Of(world.engine()).activeCount(), 0u);
+    EXPECT_EQ(TweenManager::Get().activeCount(), 0);
 }
 
 TEST_F(TweenTest, KillByTargetAndCompleteJumpToTheEnd) {
     auto* go = GameObject::Create("button");
     int done = 0;
-    DOScale(go->transform(), 2.0f, 1.0f).OnComplete([&] { ++done; });
+    Tween::DOScale(go->transform(), 2.0f, 1.0f).OnComplete([&] { ++done; });
     world.Step(1);
-    EXPECT_EQ(DOKill(go->transform(), true), 1);
+    EXPECT_EQ(Tween::Kill(go->transform(), true), 1);
     EXPECT_NEAR(go->transform()->localScale().x, 2.0f, 1e-5);
     EXPECT_EQ(done, 1);
     world.Step(20);
     EXPECT_EQ(done, 1) << "completion runs once";
-    auto rot = DOLocalRotate(go->transform(), {0, 90, 0}, 1.0f).SetEase(Ease::Linear);
+    auto rot = Tween::DOLocalRotate(go->transform(), {0, 90, 0}, 1.0f).SetEase(Ease::Linear);
     world.Step(5);
     EXPECT_NEAR(go->transform()->localEulerAngles().y, 45.0f, 0.1f);
 }
@@ -216,7 +215,7 @@ TEST_F(TweenTest, KillByTargetAndCompleteJumpToTheEnd) {
 TEST_F(TweenTest, RestartLoopsCountStepsAndIncrementalLoopsBuildUp) {
     float v = 0;
     int steps = 0, completes = 0;
-    DOTween([&] { return v; }, [&](float x) { v = x; }, 1.0f, 0.5f)
+    Tween::To([&] { return v; }, [&](float x) { v = x; }, 1.0f, 0.5f)
         .SetEase(Ease::Linear)
         .SetLoops(3)
         .OnStepComplete([&] { ++steps; })
@@ -230,7 +229,7 @@ TEST_F(TweenTest, RestartLoopsCountStepsAndIncrementalLoopsBuildUp) {
     EXPECT_EQ(completes, 1);
 
     float w = 0;
-    auto inc = DOTween([&] { return w; }, [&](float x) { w = x; }, 2.0f, 1.0f)
+    auto inc = Tween::To([&] { return w; }, [&](float x) { w = x; }, 2.0f, 1.0f)
                    .SetEase(Ease::Linear)
                    .SetLoops(3, LoopType::Incremental);
     world.Step(25);
@@ -291,7 +290,7 @@ TEST_F(TweenTest, InsertPrependDelaysAndIntervalsPlaceTweensOnTheTimeline) {
 
 TEST_F(TweenTest, PauseRestartRewindGotoAndBackwards) {
     float v = 0;
-    auto t = DOTween([&] { return v; }, [&](float x) { v = x; }, 10.0f, 1.0f).SetEase(Ease::Linear).SetAutoKill(false);
+    auto t = Tween::To([&] { return v; }, [&](float x) { v = x; }, 10.0f, 1.0f).SetEase(Ease::Linear).SetAutoKill(false);
     world.Step(2);
     t.Pause();
     EXPECT_FALSE(t.IsPlaying());
@@ -369,8 +368,8 @@ TEST_F(TweenTest, InterfaceTweensMoveFadeAndColour) {
     Image* img = panel->gameObject()->AddComponent<Image>();
     auto* group = panel->gameObject()->AddComponent<CanvasGroup>();
     Tween::DOAnchorPos(panel, {100, -50}, 1.0f).SetEase(Ease::Linear);
-    DOFade(group, 0.0f, 1.0f).SetEase(Ease::Linear);
-    DOColor(img, Color::red(), 1.0f).SetEase(Ease::Linear);
+    Tween::DOFade(group, 0.0f, 1.0f).SetEase(Ease::Linear);
+    Tween::DOColor(img, Color::red(), 1.0f).SetEase(Ease::Linear);
     Tween::DOFillAmount(img, 0.0f, 1.0f).SetEase(Ease::Linear);
     world.Step(5);
     EXPECT_NEAR(panel->anchoredPosition().x, 50, 1e-3);
@@ -408,8 +407,8 @@ TEST_F(TweenTest, SequenceDiesSilentlyWhenAChildsTargetDoes) {
 TEST_F(TweenTest, TweensMadeInCallbacksStartNextFrameAndDelayedCallsUseRealTime) {
     float v = 0;
     int chained = 0;
-    DOTween([&] { return v; }, [&](float x) { v = x; }, 1.0f, 0.2f).SetEase(Ease::Linear).OnComplete([&] {
-        DOTween([&] { return v; }, [&](float x) { v = x; }, 0.0f, 0.2f).SetEase(Ease::Linear).OnComplete([&] { ++chained; });
+    Tween::To([&] { return v; }, [&](float x) { v = x; }, 1.0f, 0.2f).SetEase(Ease::Linear).OnComplete([&] {
+        Tween::To([&] { return v; }, [&](float x) { v = x; }, 0.0f, 0.2f).SetEase(Ease::Linear).OnComplete([&] { ++chained; });
     });
     world.Step(2);
     EXPECT_NEAR(v, 1.0f, 1e-4);
