@@ -51,12 +51,12 @@ GameManager* CreateGameManagerObject() {
 }
 
 void GameManager::Awake() {
-    // The catalogue is the authored data the scene gives its manager.
-    static_cast<Catalogue&>(*this) = GameCatalogue();
     DontDestroyOnLoad(gameObject());
     tl::Debug::Log("Avake gamemanager " + tl::SceneManager::GetActiveScene().name);
     if (!Slot()) {
         Slot() = this;
+        // The catalogue is the authored data the scene gives its manager; a second copy never needs it.
+        static_cast<Catalogue&>(*this) = GameCatalogue();
     } else if (Slot().get() != this) {
         Destroy(gameObject());
     }
